@@ -1,0 +1,2 @@
+// Where the regional settings come from (filled in with LoadRegionalFormats).
+#pragma once

@@ -1,0 +1,68 @@
+#include "quendra/extended.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace quendra {
+
+namespace {
+
+// 2^63 exactly: the first value beyond the signed 64-bit range.
+constexpr Extended kTwoTo63 = 9223372036854775808.0L;
+
+void ClearFaultFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+std::int64_t ToInt64(Extended whole) {
+    if (!(whole >= -kTwoTo63 && whole < kTwoTo63)) {
+        ClearFaultFlags();
+        throw EInvalidOp();
+    }
+    return std::llrintl(whole);  // exact: whole is already integral
+}
+
+}  // namespace
+
+void LoadFloatSettings() {
+    // x87 control word 0x037F: every exception masked, 64-bit precision,
+    // round to nearest. Faults are detected by the checked operations.
+    unsigned short control = 0x037F;
+    __asm__ volatile("fldcw %0" : : "m"(control));
+    std::fesetround(FE_TONEAREST);
+    ClearFaultFlags();
+}
+
+namespace detail {
+
+void RaiseArithmeticFault(Extended result) {
+    ClearFaultFlags();
+    if (std::isnan(result)) throw EInvalidOp();
+    throw EOverflow();
+}
+
+}  // namespace detail
+
+Extended Divide(Extended a, Extended b) {
+    if (b == 0 && a == a) {
+        ClearFaultFlags();
+        if (a == 0) throw EInvalidOp();
+        if (std::isfinite(a)) throw EZeroDivide();
+    }
+    Extended r = a / b;
+    if (IsFault(a, b, r)) detail::RaiseArithmeticFault(r);
+    return r;
+}
+
+double StoreDouble(Extended value) {
+    double stored = static_cast<double>(value);
+    if (std::isinf(stored) && std::isfinite(value)) {
+        ClearFaultFlags();
+        throw EOverflow();
+    }
+    return stored;
+}
+
+std::int64_t RoundToInt64(Extended value) { return ToInt64(std::rintl(value)); }
+
+std::int64_t TruncToInt64(Extended value) { return ToInt64(std::truncl(value)); }
+
+}  // namespace quendra

@@ -1,0 +1,7 @@
+#include "quendra/regional_formats.h"
+
+namespace quendra {
+
+TRegionalFormats RegionalFormats;
+
+}  // namespace quendra
