@@ -1,1 +1,82 @@
-// filled in later
+#include "quendra/conversions.h"
+
+#include <cstdint>
+
+#include "quendra/date_time.h"
+#include "quendra/date_time_text.h"
+#include "quendra/extended.h"
+#include "quendra/number_text.h"
+
+namespace quendra {
+
+namespace {
+
+constexpr Extended kSecondsPerHour = 3600;
+constexpr Extended kSecondsPerDay = 86400;
+constexpr std::int64_t kMillisecondsPerDay = 86400000;
+
+// A TDateTime before 30 December 1899 counts its whole days backwards but its
+// time of day forwards from that day's midnight (-1.25 is 29 December 06:00),
+// while the timestamp gives a linear count of days (-0.75 is 29 December
+// 06:00). Folding the linear count into that form keeps the shown day and time
+// those of the instant, so the reverse command gives the timestamp back.
+// Rounding to whole milliseconds first keeps an instant just before midnight
+// from falling back a whole day after the fold.
+TDateTime FoldLinearDays(TDateTime linear) {
+    if (linear >= 0) return linear;
+    std::int64_t milliseconds = RoundToInt64(Multiply(linear, kMillisecondsPerDay));
+    if (milliseconds >= 0) return linear;  // rounds to 30 December 1899 00:00
+    std::int64_t days = milliseconds / kMillisecondsPerDay;
+    std::int64_t time_of_day = milliseconds - days * kMillisecondsPerDay;  // (-86400000, 0]
+    if (time_of_day == 0) return static_cast<TDateTime>(days);
+    days -= 1;
+    time_of_day += kMillisecondsPerDay;  // (0, 86400000)
+    return StoreDouble(Subtract(days, Divide(time_of_day, kMillisecondsPerDay)));
+}
+
+// hour * 3600 + minute * 60 + second in 32-bit two's-complement arithmetic:
+// out-of-range clock texts wrap instead of invoking undefined behaviour.
+std::int32_t WrappingClockSeconds(std::int32_t hour, const std::string& minute_text,
+                                  const std::string& second_text) {
+    std::uint32_t seconds = static_cast<std::uint32_t>(hour) * 3600u;
+    seconds += static_cast<std::uint32_t>(ParseInteger(minute_text)) * 60u;
+    seconds += static_cast<std::uint32_t>(ParseInteger(second_text));
+    return static_cast<std::int32_t>(seconds);
+}
+
+}  // namespace
+
+std::array<std::string, 7> ConvertTimestampToDate(const std::string& timestamp,
+                                                  const std::string& offset) {
+    const TDateTime epoch = CalendarToDateTime(1970, 1, 1);
+    const Extended seconds = ParseDecimal(timestamp);
+    const Extended hours = ParseDecimal(offset);
+    const Extended local_seconds = Add(Multiply(hours, kSecondsPerHour), seconds);
+    const TDateTime value =
+        FoldLinearDays(StoreDouble(Add(Divide(local_seconds, kSecondsPerDay), epoch)));
+    return {DateTimeToText("d", value), DateTimeToText("m", value),
+            DateTimeToText("yyyy", value), DateTimeToText("h", value),
+            DateTimeToText("n", value), DateTimeToText("s", value),
+            DateTimeToText("", value)};
+}
+
+std::string ConvertDateToTimestamp(const std::string& day, const std::string& month,
+                                   const std::string& year, const std::string& hour,
+                                   const std::string& minute, const std::string& second,
+                                   const std::string& offset) {
+    const std::int32_t d = ParseInteger(day);
+    const std::int32_t m = ParseInteger(month);
+    const std::int32_t y = ParseInteger(year);
+    // The calendar takes 16-bit arguments: wider values arrive as their low 16 bits.
+    const TDateTime date = CalendarToDateTime(static_cast<std::uint16_t>(y),
+                                              static_cast<std::uint16_t>(m),
+                                              static_cast<std::uint16_t>(d));
+    const TDateTime epoch = CalendarToDateTime(1970, 1, 1);
+    const Extended day_seconds = Multiply(Subtract(date, epoch), kSecondsPerDay);
+    const std::int32_t clock_seconds = WrappingClockSeconds(ParseInteger(hour), minute, second);
+    const Extended hours = ParseDecimal(offset);
+    const Extended offset_seconds = Multiply(hours, kSecondsPerHour);
+    return DecimalToText(Subtract(Add(day_seconds, clock_seconds), offset_seconds));
+}
+
+}  // namespace quendra
