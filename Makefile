@@ -3,7 +3,7 @@
 PRESET ?= release
 BUILD := build/$(PRESET)
 
-.PHONY: all deps configure build test run asan-test clean
+.PHONY: all deps configure build test run asan-test fuzz bench clean
 
 all: build
 
@@ -23,7 +23,12 @@ asan-test:
 	$(MAKE) test PRESET=asan
 
 run: build
-	@echo "The window is not built yet: only the conversion core and its tests exist."
+	@./tools/run $(BUILD)/app/quendra
+
+FUZZ_SECONDS ?= 180
+fuzz:
+	@./tools/install-deps clang libclang-rt-14-dev
+	./tools/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -33,6 +33,11 @@ void LoadFloatSettings() {
 
 namespace detail {
 
+void RaiseInvalidOp() {
+    ClearFaultFlags();
+    throw EInvalidOp();
+}
+
 void RaiseArithmeticFault(Extended result) {
     ClearFaultFlags();
     if (std::isnan(result)) throw EInvalidOp();
@@ -60,8 +65,6 @@ double StoreDouble(Extended value) {
     }
     return stored;
 }
-
-std::int64_t RoundToInt64(Extended value) { return ToInt64(std::rintl(value)); }
 
 std::int64_t TruncToInt64(Extended value) { return ToInt64(std::truncl(value)); }
 

@@ -78,9 +78,24 @@ Extended Divide(Extended a, Extended b);
 // finite double raises EOverflow; a tiny one becomes a denormal or zero.
 double StoreDouble(Extended value);
 
+namespace detail {
+[[noreturn]] void RaiseInvalidOp();
+}  // namespace detail
+
 // Rounds to the nearest integer, ties to even. NaN, infinity or a result
-// outside the signed 64-bit range raises EInvalidOp.
-std::int64_t RoundToInt64(Extended value);
+// outside the signed 64-bit range raises EInvalidOp. Inline and without a
+// rounding-mode switch: the date split calls it for every text it renders.
+inline std::int64_t RoundToInt64(Extended value) {
+    // Exactly the values whose rounded result fits: from -2^63 (nothing lies
+    // between -2^63 - 1 and -2^63) up to below 2^63 - 0.5, which ties to 2^63.
+    if (!(value >= -9223372036854775808.0L && value < 9223372036854775807.5L))
+        detail::RaiseInvalidOp();
+    // One x87 integer store: it rounds by the control word, which is always
+    // to nearest, ties to even. The store pops the value, hence the clobber.
+    std::int64_t result;
+    __asm__("fistpll %0" : "=m"(result) : "t"(value) : "st");
+    return result;
+}
 
 // Truncates toward zero; the same failures as RoundToInt64.
 std::int64_t TruncToInt64(Extended value);

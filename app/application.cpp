@@ -1,0 +1,333 @@
+#include "application.h"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "convert.h"
+#include "quendra/exceptions.h"
+#include "quendra/extended.h"
+#include "quendra/regional_formats.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The toolkit keeps references to argc and argv for the application's life.
+int g_argc = 1;
+char* g_argv[2] = {nullptr, nullptr};
+std::string g_program;
+
+int& ProgramNameOnly(const char* program_path) {
+    g_program = program_path != nullptr ? program_path : "quendra";
+    g_argv[0] = g_program.data();
+    g_argc = 1;
+    return g_argc;
+}
+
+TMessageBoxRunner& MessageBoxRunner() {
+    static TMessageBoxRunner runner;
+    return runner;
+}
+
+// The box is modal to the whole application. Once answered, the window that
+// owned it is active again, with the focus on the control that had it; a
+// window manager may not do this by itself.
+void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text) {
+    const QPointer<QWidget> active = owner;
+    {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+        box.setTextFormat(Qt::PlainText);  // a rejected text is shown as typed, never as markup
+        box.setWindowModality(Qt::ApplicationModal);
+        if (MessageBoxRunner())
+            MessageBoxRunner()(box);
+        else
+            box.exec();
+    }
+    if (active != nullptr && active->isVisible()) active->activateWindow();
+}
+
+// What the boxes show of an error object.
+struct TErrorFacts {
+    bool is_exception;  // of our error kinds
+    bool is_abort;
+    std::string class_name;
+    std::string message;  // empty for other objects
+};
+
+std::string CurrentExceptionTypeName() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) return "Exception";
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+}
+
+TErrorFacts Facts(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const quendra::EAbort& e) {
+        return {true, true, e.ClassName(), e.what()};
+    } catch (const quendra::Exception& e) {
+        return {true, false, e.ClassName(), e.what()};
+    } catch (...) {
+        return {false, false, CurrentExceptionTypeName(), {}};
+    }
+}
+
+QString ModuleName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+
+void ShowFallbackBox(const TErrorFacts& facts) {
+    ShowMessageBox(nullptr, QStringLiteral("Anwendungsfehler"),
+                   FallbackBoxText(facts.class_name, ModuleName(), facts.message));
+}
+
+// SIGTERM (the end of the session, or a plain kill) ends the run at once with
+// exit code 0. The handler only writes a byte into a pipe; the GUI thread reads
+// it through a socket notifier and leaves the loop there.
+class TTerminationSignal {
+  public:
+    TTerminationSignal() {
+        if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        write_fd_ = fds_[1];
+        struct sigaction action = {};
+        action.sa_handler = &OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        installed_ = sigaction(SIGTERM, &action, &previous_) == 0;
+    }
+
+    ~TTerminationSignal() {
+        if (installed_) sigaction(SIGTERM, &previous_, nullptr);
+        write_fd_ = -1;
+        for (int fd : fds_)
+            if (fd >= 0) close(fd);
+    }
+
+    TTerminationSignal(const TTerminationSignal&) = delete;
+    TTerminationSignal& operator=(const TTerminationSignal&) = delete;
+
+    // Starts watching the pipe; the notifier lives as long as `application`.
+    void Listen(QCoreApplication& application) {
+        if (!installed_) return;
+        auto* notifier = new QSocketNotifier(fds_[0], QSocketNotifier::Read, &application);
+        const int read_fd = fds_[0];
+        QObject::connect(notifier, &QSocketNotifier::activated, &application, [read_fd] {
+            char bytes[16];
+            while (read(read_fd, bytes, sizeof bytes) > 0) {
+            }
+            QCoreApplication::exit(0);
+        });
+    }
+
+  private:
+    static void OnSignal(int) {
+        const int saved_errno = errno;
+        const char byte = 1;
+        if (write_fd_ >= 0 && write(write_fd_, &byte, 1) < 0) {
+            // A full pipe already holds a pending request.
+        }
+        errno = saved_errno;
+    }
+
+    static inline volatile sig_atomic_t write_fd_ = -1;
+    int fds_[2] = {-1, -1};
+    bool installed_ = false;
+    struct sigaction previous_ = {};
+};
+
+void CreateMainWindow(const quendra_app::TStartUp& start_up) {
+    try {
+        Form1 = start_up.CreateMainWindow ? start_up.CreateMainWindow() : new TForm1();
+    } catch (...) {
+        Form1 = nullptr;
+        throw;
+    }
+    Application->MainForm = Form1;
+}
+
+int RunMessageLoop(TApplication& application, const quendra_app::TStartUp& start_up) {
+    Form1->show();
+    if (start_up.OnLoopStarted) QTimer::singleShot(0, &application, start_up.OnLoopStarted);
+    const int exit_code = application.exec();
+    // The end of the run: the main window goes with all its controls.
+    application.MainForm = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+    return exit_code;
+}
+
+}  // namespace
+
+TApplication::TApplication(const char* program_path)
+    : QApplication(ProgramNameOnly(program_path), g_argv) {
+    Application = this;
+    // Only the quit request ends the run, never the toolkit on its own.
+    setQuitOnLastWindowClosed(false);
+    // Nothing carries over to the next session, the program included.
+    connect(this, &QGuiApplication::saveStateRequest, this, [](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    });
+}
+
+TApplication::~TApplication() { Application = nullptr; }
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    std::exception_ptr error;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    ReportUnhandledError(error);
+    return true;
+}
+
+// The desktop announces changed regional settings to the application object;
+// later commands use the new ones.
+bool TApplication::event(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) quendra::LoadRegionalFormats();
+    return QApplication::event(event);
+}
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+void TForm::SetActiveControl(QWidget* control) {
+    if (control->hasFocus()) return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    if (!shown_before_ && isWindow()) {
+        shown_before_ = true;
+        CentreOnPrimaryScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm::CentreOnPrimaryScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->geometry();
+    const QSize size = frameGeometry().size();
+    move(area.left() + std::max(0, (area.width() - size.width()) / 2),
+         area.top() + std::max(0, (area.height() - size.height()) / 2));
+}
+
+// Closing is always allowed; closing the main window ends the program.
+void TForm::closeEvent(QCloseEvent* event) {
+    if (Application != nullptr && Application->MainForm == this) TerminateApplication();
+    event->accept();
+}
+
+// Key presses that no control took end here. While a button has the focus, a
+// letter alone runs the button whose caption underlines it, as Alt+letter does
+// anywhere.
+void TForm::keyPressEvent(QKeyEvent* event) {
+    if (QAbstractButton* button = AcceleratedButton(event)) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QAbstractButton* TForm::AcceleratedButton(const QKeyEvent* event) const {
+    if (qobject_cast<QAbstractButton*>(focusWidget()) == nullptr) return nullptr;
+    if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return nullptr;
+    const QKeySequence alt_key(Qt::ALT | Qt::Key(event->key()));
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() &&
+            QKeySequence::mnemonic(button->text()) == alt_key)
+            return button;
+    }
+    return nullptr;
+}
+
+void TerminateApplication() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void ReportUnhandledError(std::exception_ptr error) noexcept {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    const TErrorFacts facts = Facts(error);
+    if (facts.is_abort) return;
+    if (facts.is_exception)
+        ShowMessageBox(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
+                       ErrorBoxText(facts.message));
+    else
+        ShowFallbackBox(facts);
+}
+
+QString ErrorBoxText(const std::string& message) {
+    const bool full_stop = !message.empty() && static_cast<unsigned char>(message.back()) > '.';
+    return QString::fromStdString(full_stop ? message + '.' : message);
+}
+
+QString FallbackBoxText(const std::string& class_name, const QString& module,
+                        const std::string& message) {
+    const bool full_stop = !message.empty() && message.back() != '.';
+    return QStringLiteral("Exception %1 in Modul %2 bei %3.\r\n%4%5\r\n")
+        .arg(QString::fromStdString(class_name), module, QStringLiteral("00000000"),
+             QString::fromStdString(message), full_stop ? QStringLiteral(".") : QString());
+}
+
+void SetMessageBoxRunner(TMessageBoxRunner runner) { MessageBoxRunner() = std::move(runner); }
+
+namespace quendra_app {
+
+int Run(const char* program_path, const TStartUp& start_up) {
+    TTerminationSignal termination;
+    std::unique_ptr<TApplication> application;
+    std::exception_ptr error;
+    try {
+        quendra::LoadFloatSettings();
+        quendra::LoadRegionalFormats();
+        application = std::make_unique<TApplication>(program_path);
+        termination.Listen(*application);
+        application->setApplicationName(QStringLiteral("Quendra"));
+        CreateMainWindow(start_up);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error) return RunMessageLoop(*application, start_up);
+    // An error escaped start-up: the box needs an application object.
+    if (!application) application = std::make_unique<TApplication>(program_path);
+    ShowFallbackBox(Facts(error));
+    return 1;
+}
+
+void SaveScreenshotWhenShown(const QString& path) {
+    auto* poll = new QTimer(Application);
+    QObject::connect(poll, &QTimer::timeout, Application, [poll, path] {
+        const QWindow* window = Form1 != nullptr ? Form1->windowHandle() : nullptr;
+        if (window == nullptr || !window->isExposed()) return;
+        poll->stop();
+        if (!Form1->grab().save(path))
+            qWarning("Could not save the screenshot to %s", qPrintable(path));
+        TerminateApplication();
+    });
+    poll->start(50);
+}
+
+}  // namespace quendra_app

@@ -1,0 +1,67 @@
+// A date field with a drop-down calendar. It holds a whole TDateTime; setting
+// a date keeps the held time of day.
+//
+// The field shows the date alone, in the user's short date form
+// (RegionalFormats.ShortDatePattern), and allows 1 January 0001 to
+// 31 December 9999. Setting or picking a date replaces the held value's whole
+// days and keeps its time of day, on the side of zero that the new day lies:
+//
+//   held 45000.25, SetDate(25569)    -> Date() 25569.25  (01.01.1970 06:00)
+//   held 45000.25, SetDate(-5.9)     -> Date() -5.25     (25.12.1899 06:00)
+//   held -1.75,    SetDate(25569.9)  -> Date() 25569.75  (01.01.1970 18:00)
+//   held 0.5,      user picks 2.1.1900 -> Date() 3.5
+#pragma once
+
+#include <QDateEdit>
+#include <QString>
+
+#include "quendra/date_time.h"
+#include "quendra/regional_formats.h"
+
+// Qt's display format for the date part of a regional short date pattern.
+// Day, month and year tokens are translated, "/" becomes the date separator,
+// quoted and other text stays literal; time, era and nested tokens have no
+// place in a date-only field and are dropped. Empty when no day, month or year
+// token is left. Month and day names come from the field's locale.
+//
+//   "dd.MM.yyyy"           -> "dd'.'MM'.'yyyy"
+//   "m/d/yy", separator "-" -> "M'-'d'-'yy"
+//   "dddd, d. mmmm yyyy"   -> "dddd', 'd'. 'MMMM' 'yyyy"
+//   "'Tag' d"              -> "'Tag 'd"
+//   "hh:nn"                -> ""
+QString QtDateFormat(const quendra::TRegionalFormats& formats);
+
+class TDateTimePicker : public QDateEdit {
+    Q_OBJECT
+  public:
+    explicit TDateTimePicker(QWidget* parent = nullptr);
+
+    // The held value, time of day included.
+    quendra::TDateTime Date() const { return value_; }
+    // Shows the date of `date` and holds its whole days with the held time of
+    // day. Raises EConvertError "Ungültiges Argument zum Codieren des Datums"
+    // for a date before 0001 or after 9999 (and SplitDateTime's errors for
+    // values it cannot split); the held value then stays as it was.
+    void SetDate(quendra::TDateTime date);
+    // Holds `value` whole, time of day included, and shows its date. Raises
+    // as SetDate does.
+    void SetDateTime(quendra::TDateTime value);
+
+    // Re-reads the display format from RegionalFormats, for when the user's
+    // settings change while the program runs.
+    void ApplyRegionalFormat();
+
+  protected:
+    // Tab leaves the picker for the window's next tab stop instead of walking
+    // through its day, month and year sections.
+    bool focusNextPrevChild(bool next) override;
+    // A change of the user's regional settings re-reads the display format.
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void ShowDateOf(quendra::TDateTime value);
+    void TakeUserDate(QDate date);
+
+    quendra::TDateTime value_ = 0;
+    bool showing_ = false;
+};

@@ -1,0 +1,137 @@
+#include "web_label.h"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QToolTip>
+#include <array>
+#include <string>
+
+#include "quendra/exceptions.h"
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+QFont LinkFont() {
+    QFont font;
+    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+        font.setFamily(QStringLiteral("Tahoma"));
+    } else {
+        font.setFamily(QStringLiteral("sans-serif"));
+        font.setStyleHint(QFont::SansSerif);
+    }
+    font.setPixelSize(11);
+    font.setUnderline(true);
+    return font;
+}
+
+std::string OpenFailureMessage(const QString& link, int error) {
+    return "ShellExecute \"" + link.toStdString() +
+           "\" Failed with Error: " + std::to_string(error);
+}
+
+}  // namespace
+
+QString LinkPrefix(TURLType type) {
+    static const std::array<const char*, 9> kPrefixes = {
+        "file://", "ftp://", "gopher://", "http://", "https://",
+        "mailto:", "news:",  "telnet:",   "wais:"};
+    return QLatin1String(kPrefixes.at(static_cast<std::size_t>(type)));
+}
+
+TpsvWebLabel::TpsvWebLabel(QWidget* parent) : QLabel(parent) {
+    setFont(LinkFont());
+    SetTextColor(kNavy);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    hintTimer_.setSingleShot(true);
+    hintTimer_.setTimerType(Qt::PreciseTimer);
+    hintTimer_.setInterval(kHintPauseMs);
+    connect(&hintTimer_, &QTimer::timeout, this, &TpsvWebLabel::ShowHint);
+}
+
+void TpsvWebLabel::SetTextColor(const QColor& color) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, color);
+    setPalette(colors);
+}
+
+void TpsvWebLabel::OpenLink() {
+    auto* opener = new QProcess(this);
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    const QString link = Link;
+    // The error is raised in an event of its own, after the opener's signal
+    // has returned, so that QProcess finishes its bookkeeping (reaping the
+    // child, closing its pipes) before the error unwinds to the event loop.
+    auto fail = [this, link](int error) {
+        QMetaObject::invokeMethod(
+            this, [link, error] { throw quendra::Exception(OpenFailureMessage(link, error)); },
+            Qt::QueuedConnection);
+    };
+    connect(opener, &QProcess::finished, this,
+            [opener, fail](int exitCode, QProcess::ExitStatus status) {
+                opener->deleteLater();
+                if (status == QProcess::CrashExit)
+                    fail(kOpenerCrashed);
+                else if (exitCode != 0)
+                    fail(exitCode);
+            });
+    connect(opener, &QProcess::errorOccurred, this, [opener, fail](QProcess::ProcessError error) {
+        // A crash also ends in `finished`, which reports it.
+        if (error != QProcess::FailedToStart) return;
+        opener->deleteLater();
+        fail(kOpenerNotStarted);
+    });
+    opener->start(OpenerProgram, {LinkPrefix(LinkType) + link});
+}
+
+bool TpsvWebLabel::event(QEvent* event) {
+    // The hint keeps its own times (ShowHint), not the platform's tool tip
+    // delay.
+    if (event->type() == QEvent::ToolTip) {
+        event->accept();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void TpsvWebLabel::enterEvent(QEnterEvent* event) {
+    if (!hovered_) {
+        hovered_ = true;
+        colorBeforeHover_ = palette().color(QPalette::WindowText);
+        SetTextColor(FocusColor);
+    }
+    if (!toolTip().isEmpty()) hintTimer_.start();
+    QLabel::enterEvent(event);
+}
+
+void TpsvWebLabel::leaveEvent(QEvent* event) {
+    hintTimer_.stop();
+    if (hovered_) {
+        hovered_ = false;
+        SetTextColor(colorBeforeHover_);
+    }
+    QLabel::leaveEvent(event);
+}
+
+void TpsvWebLabel::ShowHint() {
+    QToolTip::showText(QCursor::pos(), toolTip(), this, rect(), kHintShowMs);
+}
+
+void TpsvWebLabel::mousePressEvent(QMouseEvent* event) {
+    // The link opens as the button goes down, whichever button it is.
+    hintTimer_.stop();
+    event->accept();
+    OpenLink();
+}
+
+void TpsvWebLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click arrives as this event alone.
+    hintTimer_.stop();
+    event->accept();
+    OpenLink();
+}

@@ -1,0 +1,75 @@
+// An underlined link label that opens its link with the desktop's opener on
+// every mouse-button press.
+//
+// Link "quendra.example.org" with LinkType lnHttp: a press of the left, right
+// or middle button, and each press of a double click, runs
+//   xdg-open "http://quendra.example.org"
+// (one argument, no shell) without waiting for it. When the opener cannot be
+// started, crashes or exits with a status other than 0, an Exception
+//   ShellExecute "quendra.example.org" Failed with Error: <n>
+// is raised from the event that reports it, into the application's event
+// dispatch: n is the exit status, kOpenerNotStarted or kOpenerCrashed.
+//
+// Text: underlined navy, "Tahoma" where installed and the default sans-serif
+// otherwise, 11 px; FocusColor while the pointer is over the label. The
+// pointer is a pointing hand. The label's tool tip text is its hint: shown
+// 500 ms after the pointer enters, hidden 2500 ms later. Never takes focus.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+#include <QTimer>
+
+enum class TURLType {
+    lnFile,
+    lnFtp,
+    lnGopher,
+    lnHttp,
+    lnHttps,
+    lnMailto,
+    lnNews,
+    lnTelnet,
+    lnWais
+};
+
+// "file://", "ftp://", ..., "wais:" in the order of TURLType.
+QString LinkPrefix(TURLType type);
+
+class TpsvWebLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TpsvWebLabel(QWidget* parent = nullptr);
+
+    QString Link;
+    TURLType LinkType = TURLType::lnHttp;
+    QColor FocusColor = QColor(0, 0, 128);
+
+    // The program that opens links, looked up on PATH when a link opens.
+    inline static QString OpenerProgram = QStringLiteral("xdg-open");
+    // Error numbers for an opener that could not be started (as "file not
+    // found") and for one that crashed, which has no exit status.
+    static constexpr int kOpenerNotStarted = 2;
+    static constexpr int kOpenerCrashed = -1;
+
+    static constexpr int kHintPauseMs = 500;
+    static constexpr int kHintShowMs = 2500;
+
+    // Hands prefix + Link to the opener and returns at once.
+    void OpenLink();
+
+  protected:
+    bool event(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void ShowHint();
+    void SetTextColor(const QColor& color);
+
+    QTimer hintTimer_;
+    QColor colorBeforeHover_;
+    bool hovered_ = false;
+};
