@@ -1,5 +1,7 @@
 # make test   installs what is missing, builds everything, runs every test
 # make run    installs what is missing, builds and starts Quendra
+# make bench  core and start-up benchmarks beside their baselines
+# make fuzz   every fuzz target for FUZZ_SECONDS each (clang, libFuzzer)
 PRESET ?= release
 BUILD := build/$(PRESET)
 
@@ -29,6 +31,9 @@ FUZZ_SECONDS ?= 180
 fuzz:
 	@./tools/install-deps clang libclang-rt-14-dev
 	./tools/fuzz $(FUZZ_SECONDS)
+
+bench: deps
+	./tools/bench
 
 clean:
 	rm -rf build

@@ -88,7 +88,7 @@ TErrorFacts Facts(std::exception_ptr error) {
     } catch (const quendra::EAbort& e) {
         return {true, true, e.ClassName(), e.what()};
     } catch (const quendra::Exception& e) {
-        return {true, false, e.ClassName(), e.what()};
+        return {true, false, e.ClassName(), e.Message()};
     } catch (...) {
         return {false, false, CurrentExceptionTypeName(), {}};
     }

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "quendra/date_time.h"
-#include "quendra/date_time_text.h"
 #include "quendra/extended.h"
 #include "quendra/number_text.h"
+#include "split_date_time_text.h"
 
 namespace quendra {
 
@@ -54,10 +54,14 @@ std::array<std::string, 7> ConvertTimestampToDate(const std::string& timestamp,
     const Extended local_seconds = Add(Multiply(hours, kSecondsPerHour), seconds);
     const TDateTime value =
         FoldLinearDays(StoreDouble(Add(Divide(local_seconds, kSecondsPerDay), epoch)));
-    return {DateTimeToText("d", value), DateTimeToText("m", value),
-            DateTimeToText("yyyy", value), DateTimeToText("h", value),
-            DateTimeToText("n", value), DateTimeToText("s", value),
-            DateTimeToText("", value)};
+    // All seven texts show the same value: split it once. A value that cannot
+    // be split fails here, as it would at the first text.
+    const TSplitDateTime split = SplitDateTime(value);
+    using detail::SplitDateTimeToText;
+    return {SplitDateTimeToText("d", split), SplitDateTimeToText("m", split),
+            SplitDateTimeToText("yyyy", split), SplitDateTimeToText("h", split),
+            SplitDateTimeToText("n", split), SplitDateTimeToText("s", split),
+            SplitDateTimeToText("", split)};
 }
 
 std::string ConvertDateToTimestamp(const std::string& day, const std::string& month,

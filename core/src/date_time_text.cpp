@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "quendra/regional_formats.h"
+#include "split_date_time_text.h"
 
 namespace quendra {
 
@@ -148,6 +149,8 @@ class TTextBuffer {
 class TRenderContext {
   public:
     explicit TRenderContext(TDateTime value) : formats(RegionalFormats), value_(value) {}
+    explicit TRenderContext(const TSplitDateTime& split)
+        : formats(RegionalFormats), value_(0), split_(split), split_done_(true) {}
 
     const TSplitDateTime& Split() {
         if (!split_done_) {
@@ -487,11 +490,24 @@ class TPatternReader {
 
 }  // namespace
 
+namespace {
+
+std::string Render(TRenderContext& context, string_view pattern) {
+    // The empty pattern means "c".
+    TPatternReader(context, pattern.empty() ? string_view("c") : pattern, 1).Run();
+    return context.out.ToString();
+}
+
+}  // namespace
+
 std::string DateTimeToText(const std::string& pattern, TDateTime value) {
     TRenderContext context(value);
-    // The empty pattern means "c".
-    TPatternReader(context, pattern.empty() ? string_view("c") : string_view(pattern), 1).Run();
-    return context.out.ToString();
+    return Render(context, pattern);
+}
+
+std::string detail::SplitDateTimeToText(string_view pattern, const TSplitDateTime& split) {
+    TRenderContext context(split);
+    return Render(context, pattern);
 }
 
 }  // namespace quendra

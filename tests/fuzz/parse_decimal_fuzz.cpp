@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const long double value = ParseDecimal(text);
         fuzz::Check(std::isfinite(value), "parsed value is finite", text);
     } catch (const EConvertError& e) {
-        fuzz::CheckRejection(e.what(), text, " ist kein gültiger Gleitkommawert");
+        fuzz::CheckRejection(e.Message(), text, " ist kein gültiger Gleitkommawert");
     }
     return 0;
 }

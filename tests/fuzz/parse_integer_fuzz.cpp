@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int32_t value = ParseInteger(text);
         fuzz::Check(ParseInteger(IntegerToText(value)) == value, "integer round trip", text);
     } catch (const EConvertError& e) {
-        fuzz::CheckRejection(e.what(), text, " ist kein gültiger Integerwert");
+        fuzz::CheckRejection(e.Message(), text, " ist kein gültiger Integerwert");
     }
     return 0;
 }

@@ -28,6 +28,9 @@ class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
+    // The whole message; unlike what(), not cut at a NUL byte that a rejected
+    // text may carry.
+    const std::string& Message() const noexcept { return message_; }
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
 private:
