@@ -37,3 +37,10 @@ bench: deps
 
 clean:
 	rm -rf build
+
+# make package  a Debian package of Quendra: build/quendra_<version>_amd64.deb
+.PHONY: package
+package: configure
+	@./tools/install-deps dpkg-dev file
+	cmake --build --preset $(PRESET) --target quendra
+	cpack --config $(BUILD)/CPackConfig.cmake -B build
