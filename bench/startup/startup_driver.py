@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Start-up benchmark driver: the real window (A) against a one-label window (B).
+
+Runs A and B interleaved (A, B, A, B, ...) on each platform and measures, per
+run, the wall time from just before the process is spawned to its first paint
+(the child prints CLOCK_MONOTONIC at that moment, the same clock as
+time.monotonic_ns here), the child's peak resident memory (VmHWM) and its CPU
+time at first paint. Prints the medians and the ratios A/B; --json writes them
+for tools/bench.
+
+The xcb platform runs on one Xvfb server started here with -noreset, so the
+server stays up between runs; offscreen needs no server.
+
+Usage: startup_driver.py --window PATH --label PATH [--runs N]
+                         [--platforms xcb,offscreen] [--json FILE]
+Exit code 0 when every run painted and exited with 0, else 1.
+"""
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+REPORT = re.compile(rb"first_paint monotonic_ns=(\d+) vm_hwm_kb=(\d+) cpu_ns=(\d+)")
+RUN_TIME_LIMIT_S = 60
+
+
+class RunFailed(Exception):
+    pass
+
+
+def run_once(program, env):
+    """One run: (wall seconds to first paint, VmHWM in KiB, CPU seconds)."""
+    started_ns = time.monotonic_ns()
+    child = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        out, err = child.communicate(timeout=RUN_TIME_LIMIT_S)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.communicate()
+        raise RunFailed(f"{program}: no exit within {RUN_TIME_LIMIT_S} s")
+    match = REPORT.search(out)
+    if child.returncode != 0 or match is None:
+        raise RunFailed(f"{program}: exit code {child.returncode}, output {out!r}, "
+                        f"errors {err.decode(errors='replace')[-2000:]!r}")
+    painted_ns, hwm_kb, cpu_ns = (int(group) for group in match.groups())
+    return (painted_ns - started_ns) / 1e9, hwm_kb, cpu_ns / 1e9
+
+
+class VirtualDisplay:
+    """One Xvfb on a free display number, kept up (-noreset) until closed."""
+
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
+             "-screen", "0", "1280x1024x24"],
+            pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as reader:
+            while not number.endswith(b"\n"):
+                chunk = reader.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip().isdigit():
+            self.close()
+            raise RunFailed("Xvfb did not start")
+        self.name = ":" + number.strip().decode()
+
+    def close(self):
+        if self.server.poll() is None:
+            self.server.terminate()
+            try:
+                self.server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
+
+
+def platform_env(platform, display):
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = platform
+    if display is not None:
+        env["DISPLAY"] = display
+    else:
+        env.pop("DISPLAY", None)
+    return env
+
+
+def measure(programs, platform, runs, display):
+    """Interleaved runs after one unmeasured warm-up run of each program."""
+    env = platform_env(platform, display)
+    for program in programs.values():
+        run_once(program, env)
+    samples = {name: [] for name in programs}
+    for _ in range(runs):
+        for name, program in programs.items():
+            samples[name].append(run_once(program, env))
+    return samples
+
+
+def summary(samples, runs):
+    def med(name, index):
+        return statistics.median(sample[index] for sample in samples[name])
+    result = {"runs": runs}
+    for name in samples:
+        result[name] = {"wall_ms": med(name, 0) * 1000, "vm_hwm_kb": med(name, 1),
+                        "cpu_ms": med(name, 2) * 1000}
+    for key, figure in (("wall_ratio", "wall_ms"), ("memory_ratio", "vm_hwm_kb"),
+                        ("cpu_ratio", "cpu_ms")):
+        result[key] = result["window"][figure] / result["label"][figure]
+    return result
+
+
+def print_table(results):
+    print(f"start-up to first paint, medians of {next(iter(results.values()))['runs']} "
+          "interleaved runs each")
+    print("(A = the real window, B = one label; CPU time is user + system)")
+    print(f"{'platform':<10} {'wall ms A':>9} {'B':>6} {'A/B':>6}  {'VmHWM MiB A':>11}"
+          f" {'B':>5} {'A/B':>6}  {'CPU ms A':>8} {'B':>6} {'A/B':>6}")
+    for platform, r in results.items():
+        a, b = r["window"], r["label"]
+        print(f"{platform:<10} {a['wall_ms']:>9.1f} {b['wall_ms']:>6.1f} {r['wall_ratio']:>6.3f}"
+              f"  {a['vm_hwm_kb'] / 1024:>11.1f} {b['vm_hwm_kb'] / 1024:>5.1f}"
+              f" {r['memory_ratio']:>6.3f}  {a['cpu_ms']:>8.1f} {b['cpu_ms']:>6.1f}"
+              f" {r['cpu_ratio']:>6.3f}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--window", required=True, help="program A: the real main window")
+    parser.add_argument("--label", required=True, help="program B: the one-label window")
+    parser.add_argument("--runs", type=int, default=15, help="measured runs of each program")
+    parser.add_argument("--platforms", default="xcb,offscreen")
+    parser.add_argument("--json", help="also write the medians and ratios to this file")
+    args = parser.parse_args()
+    if args.runs < 1:
+        parser.error("--runs must be at least 1")
+    programs = {"window": os.path.abspath(args.window), "label": os.path.abspath(args.label)}
+
+    results = {}
+    try:
+        for platform in args.platforms.split(","):
+            display = VirtualDisplay() if platform == "xcb" else None
+            try:
+                samples = measure(programs, platform, args.runs,
+                                  display.name if display else None)
+            finally:
+                if display:
+                    display.close()
+            results[platform] = summary(samples, args.runs)
+    except RunFailed as failure:
+        print(f"start-up benchmark failed: {failure}", file=sys.stderr)
+        return 1
+    print_table(results)
+    if args.json:
+        with open(args.json, "w", encoding="utf-8") as out:
+            json.dump(results, out, indent=2)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
