@@ -306,6 +306,8 @@ int Run(const char* program_path, const TStartUp& start_up) {
         application = std::make_unique<TApplication>(program_path);
         termination.Listen(*application);
         application->setApplicationName(QStringLiteral("Quendra"));
+        // Lets the desktop match the window to its menu entry and icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.quendra.Quendra"));
         CreateMainWindow(start_up);
     } catch (...) {
         error = std::current_exception();

@@ -16,8 +16,10 @@ namespace {
 const QColor kNavy(0, 0, 128);
 
 QFont LinkFont() {
+    // Asking the font database costs start-up time: once for all labels.
+    static const bool kHasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
     QFont font;
-    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+    if (kHasTahoma) {
         font.setFamily(QStringLiteral("Tahoma"));
     } else {
         font.setFamily(QStringLiteral("sans-serif"));
