@@ -20,8 +20,8 @@ namespace {
 // Negative, fractional, far-future and one instant in every month.
 const std::vector<std::string>& TimestampTexts() {
     static const std::vector<std::string> texts = [] {
-        std::vector<std::string> t = {"-2147483648", "-1",          "0",
-                                      "1105122190,5", "253402300799", "-62135596800",
+        std::vector<std::string> t = {"-2147483648",    "-1",           "0",
+                                      "1105122190,5",   "253402300799", "-62135596800",
                                       "1700000000,999", "4102444800"};
         for (int month = 0; month < 12; ++month)
             t.push_back(std::to_string(1104537600 + month * 2678400 + 3723));
@@ -63,8 +63,8 @@ BENCHMARK(BM_ConvertTimestampToDate);
 
 void BM_Baseline_GmtimeStrftime7(benchmark::State& state) {
     const auto values = TimestampValues();
-    static const char* const kFormats[7] = {"%-d", "%-m", "%Y", "%-H", "%-M", "%-S",
-                                            "%d.%m.%Y %H:%M:%S"};
+    static const char* const kFormats[7] = {
+        "%-d", "%-m", "%Y", "%-H", "%-M", "%-S", "%d.%m.%Y %H:%M:%S"};
     std::size_t i = 0;
     for (auto _ : state) {
         std::time_t t = static_cast<std::time_t>(values[i]) + 3600;
@@ -91,8 +91,8 @@ std::vector<DateInput> DateInputs() {
                                      {"29", "12", "1899", "22", "0", "0"},
                                      {"31", "12", "9999", "23", "59", "59"}};
     for (int month = 1; month <= 12; ++month)
-        inputs.push_back({std::to_string(month + 10), std::to_string(month), "2005", "19", "23",
-                          "10"});
+        inputs.push_back(
+            {std::to_string(month + 10), std::to_string(month), "2005", "19", "23", "10"});
     return inputs;
 }
 
@@ -145,8 +145,8 @@ void BM_Baseline_Strtold(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Strtold);
 
-const long double kDecimalValues[] = {1.0L / 3, -2.5L, 1105125789.64L, 1.23456789012345678e17L,
-                                      -1.5e-7L, 9.97e-206L, 0.0001234L, 3.6e23L};
+const long double kDecimalValues[] = {1.0L / 3, -2.5L,      1105125789.64L, 1.23456789012345678e17L,
+                                      -1.5e-7L, 9.97e-206L, 0.0001234L,     3.6e23L};
 
 void BM_DecimalToText(benchmark::State& state) {
     quendra::RegionalFormats.DecimalSeparatorChar = '.';

@@ -58,9 +58,9 @@ std::array<std::string, 7> ConvertTimestampToDate(const std::string& timestamp,
     // be split fails here, as it would at the first text.
     const TSplitDateTime split = SplitDateTime(value);
     using detail::SplitDateTimeToText;
-    return {SplitDateTimeToText("d", split), SplitDateTimeToText("m", split),
+    return {SplitDateTimeToText("d", split),    SplitDateTimeToText("m", split),
             SplitDateTimeToText("yyyy", split), SplitDateTimeToText("h", split),
-            SplitDateTimeToText("n", split), SplitDateTimeToText("s", split),
+            SplitDateTimeToText("n", split),    SplitDateTimeToText("s", split),
             SplitDateTimeToText("", split)};
 }
 
@@ -72,9 +72,9 @@ std::string ConvertDateToTimestamp(const std::string& day, const std::string& mo
     const std::int32_t m = ParseInteger(month);
     const std::int32_t y = ParseInteger(year);
     // The calendar takes 16-bit arguments: wider values arrive as their low 16 bits.
-    const TDateTime date = CalendarToDateTime(static_cast<std::uint16_t>(y),
-                                              static_cast<std::uint16_t>(m),
-                                              static_cast<std::uint16_t>(d));
+    const TDateTime date =
+        CalendarToDateTime(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m),
+                           static_cast<std::uint16_t>(d));
     const TDateTime epoch = CalendarToDateTime(1970, 1, 1);
     const Extended day_seconds = Multiply(Subtract(date, epoch), kSecondsPerDay);
     const std::int32_t clock_seconds = WrappingClockSeconds(ParseInteger(hour), minute, second);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "decimal_separator_fixture.h"
 #include "quendra/exceptions.h"
 #include "quendra/number_text.h"
 #include "quendra/regional_formats.h"
@@ -24,14 +25,8 @@ constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 
 // Runs each test once with "." and once with "," as the decimal separator;
 // expected texts are written with ".".
-class DecimalToTextWith : public ::testing::TestWithParam<char> {
+class DecimalToTextWith : public WithDecimalSeparator {
   protected:
-    void SetUp() override {
-        saved_ = RegionalFormats.DecimalSeparatorChar;
-        RegionalFormats.DecimalSeparatorChar = GetParam();
-    }
-    void TearDown() override { RegionalFormats.DecimalSeparatorChar = saved_; }
-
     std::string Localize(std::string_view text) const {
         std::string result(text);
         for (char& c : result) {
@@ -39,15 +34,9 @@ class DecimalToTextWith : public ::testing::TestWithParam<char> {
         }
         return result;
     }
-
-  private:
-    std::optional<char> saved_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Separators, DecimalToTextWith, ::testing::Values('.', ','),
-                         [](const auto& info) {
-                             return std::string(info.param == '.' ? "Point" : "Comma");
-                         });
+INSTANTIATE_TEST_SUITE_P(Separators, DecimalToTextWith, ::testing::Values('.', ','), SeparatorName);
 
 struct Case {
     Extended value;

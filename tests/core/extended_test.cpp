@@ -63,7 +63,8 @@ TEST(Extended, StoreDoubleOverflowsBeyondTheLargestDouble) {
     ExpectFault<EOverflow>([] { StoreDouble(-1e309L); }, "Gleitkommaüberlauf");
     EXPECT_EQ(StoreDouble(std::numeric_limits<double>::max()), std::numeric_limits<double>::max());
     // Just below the midpoint to the next (infinite) step rounds down to max.
-    Extended below_midpoint = std::ldexp(2.0L - std::ldexp(1.0L, -53), 1023) - std::ldexp(1.0L, 960);
+    Extended below_midpoint =
+        std::ldexp(2.0L - std::ldexp(1.0L, -53), 1023) - std::ldexp(1.0L, 960);
     EXPECT_EQ(StoreDouble(below_midpoint), std::numeric_limits<double>::max());
     ExpectFault<EOverflow>([] { StoreDouble(std::ldexp(2.0L - std::ldexp(1.0L, -53), 1023)); },
                            "Gleitkommaüberlauf");
@@ -78,9 +79,15 @@ TEST(Extended, ConversionToInt64RoundsTiesToEvenOrTruncates) {
         std::int64_t truncated;
     };
     const Case cases[] = {
-        {2.5L, 2, 2},          {3.5L, 4, 3},           {-2.5L, -2, -2}, {-2.7L, -3, -2},
-        {0.4999L, 0, 0},       {-0.5L, 0, 0},          {1e18L, 1000000000000000000, 1000000000000000000},
-        {9223372036854775807.0L, INT64_MAX, INT64_MAX}, {-9223372036854775808.0L, INT64_MIN, INT64_MIN},
+        {2.5L, 2, 2},
+        {3.5L, 4, 3},
+        {-2.5L, -2, -2},
+        {-2.7L, -3, -2},
+        {0.4999L, 0, 0},
+        {-0.5L, 0, 0},
+        {1e18L, 1000000000000000000, 1000000000000000000},
+        {9223372036854775807.0L, INT64_MAX, INT64_MAX},
+        {-9223372036854775808.0L, INT64_MIN, INT64_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.value));

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decimal_separator_fixture.h"
 #include "quendra/exceptions.h"
 #include "quendra/number_text.h"
 #include "quendra/regional_formats.h"
@@ -26,14 +27,8 @@ constexpr Extended kMax = std::numeric_limits<Extended>::max();
 // Runs each test once with "." and once with "," as the decimal separator.
 // Texts in the tables are written with "."; under "," the two characters swap,
 // so "1,000.5" (a thousands separator) becomes "1.000,5".
-class ParseDecimalWith : public ::testing::TestWithParam<char> {
+class ParseDecimalWith : public WithDecimalSeparator {
   protected:
-    void SetUp() override {
-        saved_ = RegionalFormats.DecimalSeparatorChar;
-        RegionalFormats.DecimalSeparatorChar = GetParam();
-    }
-    void TearDown() override { RegionalFormats.DecimalSeparatorChar = saved_; }
-
     std::string Localize(std::string_view text) const {
         std::string result(text);
         if (GetParam() == '.') return result;
@@ -46,15 +41,9 @@ class ParseDecimalWith : public ::testing::TestWithParam<char> {
         }
         return result;
     }
-
-  private:
-    std::optional<char> saved_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Separators, ParseDecimalWith, ::testing::Values('.', ','),
-                         [](const auto& info) {
-                             return std::string(info.param == '.' ? "Point" : "Comma");
-                         });
+INSTANTIATE_TEST_SUITE_P(Separators, ParseDecimalWith, ::testing::Values('.', ','), SeparatorName);
 
 void ExpectRejected(const std::string& text) {
     try {

@@ -25,7 +25,7 @@
 namespace quendra {
 
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
     // The whole message; unlike what(), not cut at a NUL byte that a rejected
@@ -33,22 +33,22 @@ public:
     const std::string& Message() const noexcept { return message_; }
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
-private:
+  private:
     std::string message_;
 };
 
-#define QUENDRA_ERROR_KIND(Kind, Parent)                                 \
-    class Kind : public Parent {                                         \
-    public:                                                              \
-        using Parent::Parent;                                            \
+#define QUENDRA_ERROR_KIND(Kind, Parent)                                  \
+    class Kind : public Parent {                                          \
+      public:                                                             \
+        using Parent::Parent;                                             \
         const char* ClassName() const noexcept override { return #Kind; } \
     }
 
 // A kind whose message is fixed: constructing it without text gives that text.
-#define QUENDRA_FAULT_KIND(Kind, Parent, Text)                           \
-    class Kind : public Parent {                                         \
-    public:                                                              \
-        Kind() : Parent(Text) {}                                         \
+#define QUENDRA_FAULT_KIND(Kind, Parent, Text)                            \
+    class Kind : public Parent {                                          \
+      public:                                                             \
+        Kind() : Parent(Text) {}                                          \
         const char* ClassName() const noexcept override { return #Kind; } \
     }
 

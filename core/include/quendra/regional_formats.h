@@ -37,11 +37,11 @@ struct TRegionalFormats {
     std::optional<char> DecimalSeparatorChar = '.';
     std::string TimeAmText = "am";
     std::string TimePmText = "pm";
-    std::array<std::string, 12> MonthAbbreviations = {
-        "Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    std::array<std::string, 12> MonthNames = {
-        "Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    std::array<std::string, 12> MonthAbbreviations = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
+                                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    std::array<std::string, 12> MonthNames = {"Januar",    "Februar", "März",     "April",
+                                              "Mai",       "Juni",    "Juli",     "August",
+                                              "September", "Oktober", "November", "Dezember"};
     std::array<std::string, 7> DayAbbreviations = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
     std::array<std::string, 7> DayNames = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                            "Donnerstag", "Freitag", "Samstag"};
