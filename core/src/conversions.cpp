@@ -34,6 +34,19 @@ TDateTime FoldLinearDays(TDateTime linear) {
     return StoreDouble(Subtract(days, Divide(time_of_day, kMillisecondsPerDay)));
 }
 
+// The decimal digits of a split field, zero-padded to min_digits, as the
+// pattern tokens write them.
+std::string NumberText(unsigned value, std::size_t min_digits) {
+    char digits[8];
+    char* first = digits + sizeof digits;
+    do {
+        *--first = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (static_cast<std::size_t>(digits + sizeof digits - first) < min_digits) *--first = '0';
+    return std::string(first, digits + sizeof digits);
+}
+
 // hour * 3600 + minute * 60 + second in 32-bit two's-complement arithmetic:
 // out-of-range clock texts wrap instead of invoking undefined behaviour.
 std::int32_t WrappingClockSeconds(std::int32_t hour, const std::string& minute_text,
@@ -57,11 +70,12 @@ std::array<std::string, 7> ConvertTimestampToDate(const std::string& timestamp,
     // All seven texts show the same value: split it once. A value that cannot
     // be split fails here, as it would at the first text.
     const TSplitDateTime split = SplitDateTime(value);
-    using detail::SplitDateTimeToText;
-    return {SplitDateTimeToText("d", split),    SplitDateTimeToText("m", split),
-            SplitDateTimeToText("yyyy", split), SplitDateTimeToText("h", split),
-            SplitDateTimeToText("n", split),    SplitDateTimeToText("s", split),
-            SplitDateTimeToText("", split)};
+    // "d", "m", "yyyy", "h", "n" and "s" are each a single number token: the
+    // 24-hour clock (no marker) and the month (no hour before "m").
+    return {NumberText(split.day, 1),    NumberText(split.month, 1),
+            NumberText(split.year, 4),   NumberText(split.hour, 1),
+            NumberText(split.minute, 1), NumberText(split.second, 1),
+            detail::SplitDateTimeToText("", split)};
 }
 
 std::string ConvertDateToTimestamp(const std::string& day, const std::string& month,
