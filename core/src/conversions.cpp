@@ -72,9 +72,12 @@ std::array<std::string, 7> ConvertTimestampToDate(const std::string& timestamp,
     const TSplitDateTime split = SplitDateTime(value);
     // "d", "m", "yyyy", "h", "n" and "s" are each a single number token: the
     // 24-hour clock (no marker) and the month (no hour before "m").
-    return {NumberText(split.day, 1),    NumberText(split.month, 1),
-            NumberText(split.year, 4),   NumberText(split.hour, 1),
-            NumberText(split.minute, 1), NumberText(split.second, 1),
+    return {NumberText(split.day, 1),
+            NumberText(split.month, 1),
+            NumberText(split.year, 4),
+            NumberText(split.hour, 1),
+            NumberText(split.minute, 1),
+            NumberText(split.second, 1),
             detail::SplitDateTimeToText("", split)};
 }
 
