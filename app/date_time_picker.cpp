@@ -1,6 +1,7 @@
 #include "date_time_picker.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -202,7 +203,32 @@ void TDateTimePicker::ShowDateOf(quendra::TDateTime value) {
     showing_ = false;
 }
 
+void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
+    typing_ = true;
+    QDateEdit::keyPressEvent(event);
+    typing_ = false;
+}
+
+// Remembers a typed day, or puts it back into a date whose month or year was
+// just typed. True when it put the day back (the field then shows that date).
+bool TDateTimePicker::RestoreTypedDay(QDate date) {
+    const QDate last = lastDate_;
+    lastDate_ = date;
+    if (showing_ || !typing_) {
+        typedDay_ = 0;
+        return false;
+    }
+    if (last.isValid() && date.month() == last.month() && date.year() == last.year()) {
+        typedDay_ = date.day();
+        return false;
+    }
+    if (typedDay_ <= date.day() || typedDay_ > date.daysInMonth()) return false;
+    setDate(QDate(date.year(), date.month(), typedDay_));  // comes back through TakeUserDate
+    return true;
+}
+
 void TDateTimePicker::TakeUserDate(QDate date) {
+    if (RestoreTypedDay(date)) return;
     if (showing_) return;
     const quendra::TDateTime day = quendra::CalendarToDateTime(
         static_cast<std::uint16_t>(date.year()), static_cast<std::uint16_t>(date.month()),

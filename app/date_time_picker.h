@@ -57,11 +57,21 @@ class TDateTimePicker : public QDateEdit {
     bool focusNextPrevChild(bool next) override;
     // A change of the user's regional settings re-reads the display format.
     void changeEvent(QEvent* event) override;
+    // Notes that the changes it causes are typed, for the typed day (below).
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void ShowDateOf(quendra::TDateTime value);
     void TakeUserDate(QDate date);
+    bool RestoreTypedDay(QDate date);
 
     quendra::TDateTime value_ = 0;
     bool showing_ = false;
+    // The field keeps its date valid at every keystroke and cuts a typed day
+    // that the month shown at that moment lacks (29 while February 2026
+    // shows). The day last typed is kept here and put back once the month and
+    // year typed after it allow it; any change not made by typing forgets it.
+    int typedDay_ = 0;
+    bool typing_ = false;
+    QDate lastDate_;
 };

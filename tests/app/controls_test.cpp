@@ -546,6 +546,49 @@ class ControlsTest : public QObject {
         QCOMPARE(picker->Date(), afterUpKey);
     }
 
+    // The field keeps every date valid while it is typed: a day that the
+    // month shown at that moment lacks is cut (29 while February 2026 shows
+    // becomes 28). The typed day comes back as soon as the month and year
+    // that follow allow it, so typing a whole date gives that date.
+    void typedDaySurvivesAShorterMonthOnTheWay_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("thenMonth");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("29 February of a leap year") << "29022004"
+                                                    << ""
+                                                    << "29.02.2004" << Day(2004, 2, 29);
+        QTest::newRow("31 through April into May") << "3104"
+                                                   << "05"
+                                                   << "31.05.2026" << Day(2026, 5, 31);
+        QTest::newRow("31 April stays 30 April") << "31042026"
+                                                 << ""
+                                                 << "30.04.2026" << Day(2026, 4, 30);
+    }
+    void typedDaySurvivesAShorterMonthOnTheWay() {
+        QFETCH(QString, typed);
+        QFETCH(QString, thenMonth);
+        QFETCH(QString, shown);
+        QFETCH(double, expected);
+        RegionalFormatsGuard guard;
+        quendra::RegionalFormats.ShortDatePattern = "dd.MM.yyyy";
+        quendra::RegionalFormats.DateSeparatorChar = '.';
+        auto host = ShownHost();
+        auto* picker = new TDateTimePicker(host.get());
+        picker->setGeometry(8, 24, 186, 21);
+        picker->SetDate(Day(2026, 12, 15));
+        QVERIFY(Show(*host));
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(picker, typed);
+        if (!thenMonth.isEmpty()) {
+            picker->setSelectedSection(QDateTimeEdit::MonthSection);
+            QTest::keyClicks(picker, thenMonth);
+        }
+        QCOMPARE(picker->text(), shown);
+        QCOMPARE(picker->Date(), expected);
+    }
+
     // --- the link label ---
 
     void linkOpensOnEveryButtonPress_data() {
