@@ -212,13 +212,13 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
 // Remembers a typed day, or puts it back into a date whose month or year was
 // just typed. True when it put the day back (the field then shows that date).
 bool TDateTimePicker::RestoreTypedDay(QDate date) {
-    const QDate last = lastDate_;
-    lastDate_ = date;
     if (showing_ || !typing_) {
         typedDay_ = 0;
         return false;
     }
-    if (last.isValid() && date.month() == last.month() && date.year() == last.year()) {
+    // The held value still has the date shown before this change.
+    const quendra::TSplitDateTime last = quendra::SplitDateTime(value_);
+    if (date.month() == last.month && date.year() == last.year) {
         typedDay_ = date.day();
         return false;
     }

@@ -73,5 +73,4 @@ class TDateTimePicker : public QDateEdit {
     // year typed after it allow it; any change not made by typing forgets it.
     int typedDay_ = 0;
     bool typing_ = false;
-    QDate lastDate_;
 };

@@ -7,18 +7,7 @@ namespace quendra {
 
 namespace {
 
-// 2^63 exactly: the first value beyond the signed 64-bit range.
-constexpr Extended kTwoTo63 = 9223372036854775808.0L;
-
 void ClearFaultFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
-
-std::int64_t ToInt64(Extended whole) {
-    if (!(whole >= -kTwoTo63 && whole < kTwoTo63)) {
-        ClearFaultFlags();
-        throw EInvalidOp();
-    }
-    return std::llrintl(whole);  // exact: whole is already integral
-}
 
 }  // namespace
 
@@ -66,6 +55,8 @@ double StoreDouble(Extended value) {
     return stored;
 }
 
-std::int64_t TruncToInt64(Extended value) { return ToInt64(std::truncl(value)); }
+// The truncated value is whole, so rounding it changes nothing but checks
+// the range.
+std::int64_t TruncToInt64(Extended value) { return RoundToInt64(std::truncl(value)); }
 
 }  // namespace quendra
