@@ -4,11 +4,11 @@
 #include <QEnterEvent>
 #include <QFontDatabase>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QToolTip>
 #include <array>
 #include <string>
 
+#include "opener.h"
 #include "quendra/exceptions.h"
 
 namespace {
@@ -62,33 +62,15 @@ void TpsvWebLabel::SetTextColor(const QColor& color) {
 }
 
 void TpsvWebLabel::OpenLink() {
-    auto* opener = new QProcess(this);
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
-    opener->setStandardInputFile(QProcess::nullDevice());
     const QString link = Link;
-    // The error is raised in an event of its own, after the opener's signal
-    // has returned, so that QProcess finishes its bookkeeping (reaping the
-    // child, closing its pipes) before the error unwinds to the event loop.
+    // The error is raised in an event of its own, so that it unwinds from
+    // the event dispatch alone.
     auto fail = [this, link](int error) {
         QMetaObject::invokeMethod(
             this, [link, error] { throw quendra::Exception(OpenFailureMessage(link, error)); },
             Qt::QueuedConnection);
     };
-    connect(opener, &QProcess::finished, this,
-            [opener, fail](int exitCode, QProcess::ExitStatus status) {
-                opener->deleteLater();
-                if (status == QProcess::CrashExit)
-                    fail(kOpenerCrashed);
-                else if (exitCode != 0)
-                    fail(exitCode);
-            });
-    connect(opener, &QProcess::errorOccurred, this, [opener, fail](QProcess::ProcessError error) {
-        // A crash also ends in `finished`, which reports it.
-        if (error != QProcess::FailedToStart) return;
-        opener->deleteLater();
-        fail(kOpenerNotStarted);
-    });
-    opener->start(OpenerProgram, {LinkPrefix(LinkType) + link});
+    TOpenerWatch::Start(OpenerProgram, LinkPrefix(LinkType) + link, HandOverMs, this, fail);
 }
 
 bool TpsvWebLabel::event(QEvent* event) {

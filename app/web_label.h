@@ -4,11 +4,13 @@
 // Link "quendra.example.org" with LinkType lnHttp: a press of the left, right
 // or middle button, and each press of a double click, runs
 //   xdg-open "http://quendra.example.org"
-// (one argument, no shell) without waiting for it. When the opener cannot be
-// started, crashes or exits with a status other than 0, an Exception
+// (one argument, no shell), detached from Quendra (see opener.h). When the
+// opener cannot be started, or crashes or exits with a status other than 0
+// within HandOverMs, an Exception
 //   ShellExecute "quendra.example.org" Failed with Error: <n>
-// is raised from the event that reports it, into the application's event
-// dispatch: n is the exit status, kOpenerNotStarted or kOpenerCrashed.
+// is raised once from an event of its own, into the application's event
+// dispatch: n is the exit status, kOpenerNotStarted or kOpenerCrashed. An
+// opener still running after HandOverMs has opened the link.
 //
 // Text: underlined navy, "Tahoma" where installed and the default sans-serif
 // otherwise, 11 px; FocusColor while the pointer is over the label. The
@@ -51,6 +53,8 @@ class TpsvWebLabel : public QLabel {
     // found") and for one that crashed, which has no exit status.
     static constexpr int kOpenerNotStarted = 2;
     static constexpr int kOpenerCrashed = -1;
+    // How long an opener has to fail before it counts as having opened.
+    inline static int HandOverMs = 1000;
 
     static constexpr int kHintPauseMs = 500;
     static constexpr int kHintShowMs = 2500;

@@ -39,6 +39,7 @@
 #include "app_test_support.h"
 #include "application.h"
 #include "convert.h"
+#include "opener.h"
 #include "quendra/conversions.h"
 #include "quendra/date_time.h"
 #include "quendra/exceptions.h"
@@ -1217,7 +1218,7 @@ void TSession::ClickLink() {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 10000 &&
-           (!label->findChildren<QProcess*>().isEmpty() || boxes_.size() < expected_boxes))
+           (!label->findChildren<TOpenerWatch*>().isEmpty() || boxes_.size() < expected_boxes))
         QTest::qWait(5);
     QTest::qWait(20);  // time for a box too many to show up
     TpsvWebLabel::OpenerProgram = QStringLiteral("/bin/true");

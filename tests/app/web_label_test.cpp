@@ -3,13 +3,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
 
 #include "app_test_support.h"
+#include "opener.h"
 #include "web_label.h"
 
 using namespace quendra_test;
@@ -17,16 +17,23 @@ using namespace quendra_test;
 namespace {
 
 // A stand-in for the desktop's opener, first on PATH: it records each call
-// as "<argument count>|<argument>|..." on a line of its own and exits with
-// the status written by SetStatus ("crash" makes it kill itself).
+// as "<argument count>|<argument>|..." on a line of its own, in one write so
+// that openers running at once never mix their lines, and exits with the
+// status written by SetStatus ("crash" makes it kill itself). A held opener
+// keeps running, its process id recorded, until Release.
 class FakeOpener {
   public:
     FakeOpener() : oldPath_(qgetenv("PATH")) {
         const QString script = QStringLiteral(
                                    "#!/bin/sh\n"
-                                   "{ printf '%s' \"$#\"; for a in \"$@\"; do printf '|%s' \"$a\"; "
-                                   "done; printf '\\n'; } >> '%1/calls'\n"
-                                   "status=$(cat '%1/status')\n"
+                                   "cd '%1' || exit 99\n"
+                                   "line=$#; for a in \"$@\"; do line=\"$line|$a\"; done\n"
+                                   "if [ -e hold ]; then\n"
+                                   "    echo $$ >> pids\n"
+                                   "    while [ ! -e release ]; do sleep 0.02; done\n"
+                                   "fi\n"
+                                   "printf '%s\\n' \"$line\" >> calls\n"
+                                   "status=$(cat status)\n"
                                    "if [ \"$status\" = crash ]; then kill -KILL $$; fi\n"
                                    "exit \"$status\"\n")
                                    .arg(dir_.path());
@@ -37,21 +44,37 @@ class FakeOpener {
         SetStatus("0");
         qputenv("PATH", QFile::encodeName(dir_.path()) + ':' + oldPath_);
     }
-    ~FakeOpener() { qputenv("PATH", oldPath_); }
-
-    void SetStatus(const char* status) {
-        QFile file(dir_.filePath(QStringLiteral("status")));
-        if (file.open(QIODevice::WriteOnly)) file.write(status);
+    ~FakeOpener() {
+        Release();
+        qputenv("PATH", oldPath_);
     }
-    QStringList Calls() const {
-        QFile file(dir_.filePath(QStringLiteral("calls")));
+
+    void SetStatus(const char* status) { Write("status", status); }
+    void Hold() { Write("hold", ""); }
+    void Release() { Write("release", ""); }
+    QStringList Calls() const { return Lines("calls"); }
+    QStringList Pids() const { return Lines("pids"); }
+
+  private:
+    void Write(const char* name, const char* content) {
+        QFile file(dir_.filePath(QLatin1String(name)));
+        if (file.open(QIODevice::WriteOnly)) file.write(content);
+    }
+    QStringList Lines(const char* name) const {
+        QFile file(dir_.filePath(QLatin1String(name)));
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-  private:
     QTemporaryDir dir_;
     QByteArray oldPath_;
+};
+
+// The hand-over time for one test.
+struct HandOverTime {
+    int saved = TpsvWebLabel::HandOverMs;
+    explicit HandOverTime(int ms) { TpsvWebLabel::HandOverMs = ms; }
+    ~HandOverTime() { TpsvWebLabel::HandOverMs = saved; }
 };
 
 // A link label in a shown window, placed as the form places the first link.
@@ -66,7 +89,7 @@ struct LinkWindow {
         label->Link = QStringLiteral("quendra.example.org");
         label->LinkType = TURLType::lnHttp;
     }
-    bool OpenersDone() const { return label->findChildren<QProcess*>().isEmpty(); }
+    bool OpenersDone() const { return label->findChildren<TOpenerWatch*>().isEmpty(); }
 };
 
 }  // namespace
@@ -189,6 +212,35 @@ class WebLabelTest : public QObject {
         QVERIFY(escaped);
         QCOMPARE(App().Escaped, QStringList{"ShellExecute \"host\" Failed with Error: 2"});
         QTRY_VERIFY(w.OpenersDone());
+    }
+
+    // An opener still running after the hand-over time has opened the link:
+    // the label going away does not end it, and its failing later is not
+    // reported.
+    void handedOverOpenerIsLeftAlone_data() {
+        QTest::addColumn<bool>("labelGoes");
+        QTest::newRow("label stays") << false;
+        QTest::newRow("label goes") << true;
+    }
+    void handedOverOpenerIsLeftAlone() {
+        QFETCH(bool, labelGoes);
+        FakeOpener opener;
+        opener.Hold();
+        opener.SetStatus("1");
+        HandOverTime handOver(0);
+        auto w = std::make_unique<LinkWindow>();
+        QVERIFY(Show(*w->host));
+        QTest::mouseClick(w->label, Qt::LeftButton);
+        QTRY_COMPARE(opener.Pids().size(), 1);
+        QTRY_VERIFY(w->OpenersDone());
+        if (labelGoes) w.reset();
+        opener.Release();
+        QTRY_COMPARE(opener.Calls(), QStringList{"1|http://quendra.example.org"});
+        // Reaped in the end, not left behind as a zombie.
+        const QString process = QStringLiteral("/proc/") + opener.Pids().constFirst();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(process), 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(App().Escaped, QStringList());
     }
 
     void linkLooksAndPoints() {
