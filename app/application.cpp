@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 
@@ -101,11 +102,19 @@ void ShowFallbackBox(const TErrorFacts& facts) {
                    FallbackBoxText(facts.class_name, ModuleName(), facts.message));
 }
 
-// SIGTERM (the end of the session, or a plain kill) ends the run at once with
-// exit code 0. The handler only writes a byte into a pipe; the GUI thread reads
-// it through a socket notifier and leaves the loop there.
+// The signal that ended the last run, when it has to end the process too.
+volatile sig_atomic_t g_ending_signal = 0;
+
+// SIGTERM and SIGHUP (the end of the session, the terminal gone, a plain
+// kill) end the run at once with exit code 0. SIGINT (Ctrl+C in the terminal)
+// ends it the same clean way, and the program then ends by that signal
+// (RaiseEndingSignal). The handler only writes the signal's number into a
+// pipe; the GUI thread reads it through a socket notifier and leaves the loop
+// there.
 class TTerminationSignal {
   public:
+    static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
     TTerminationSignal() {
         if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
         write_fd_ = fds_[1];
@@ -113,11 +122,14 @@ class TTerminationSignal {
         action.sa_handler = &OnSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        installed_ = sigaction(SIGTERM, &action, &previous_) == 0;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            if (!InheritedIgnored(kSignals[i]))
+                installed_[i] = sigaction(kSignals[i], &action, &previous_[i]) == 0;
     }
 
     ~TTerminationSignal() {
-        if (installed_) sigaction(SIGTERM, &previous_, nullptr);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
         write_fd_ = -1;
         for (int fd : fds_)
             if (fd >= 0) close(fd);
@@ -128,21 +140,33 @@ class TTerminationSignal {
 
     // Starts watching the pipe; the notifier lives as long as `application`.
     void Listen(QCoreApplication& application) {
-        if (!installed_) return;
+        if (write_fd_ < 0 || std::none_of(std::begin(installed_), std::end(installed_),
+                                          [](bool installed) { return installed; }))
+            return;
         auto* notifier = new QSocketNotifier(fds_[0], QSocketNotifier::Read, &application);
         const int read_fd = fds_[0];
         QObject::connect(notifier, &QSocketNotifier::activated, &application, [read_fd] {
-            char bytes[16];
-            while (read(read_fd, bytes, sizeof bytes) > 0) {
-            }
-            QCoreApplication::exit(0);
+            unsigned char numbers[16];
+            ssize_t count = 0;
+            while ((count = read(read_fd, numbers, sizeof numbers)) > 0)
+                for (ssize_t i = 0; i < count; ++i)
+                    if (numbers[i] == SIGINT) g_ending_signal = SIGINT;
+            QCoreApplication::exit(g_ending_signal != 0 ? 128 + g_ending_signal : 0);
         });
     }
 
   private:
-    static void OnSignal(int) {
+    // A hang-up or interrupt ignored by whoever started us (nohup, a
+    // background job of a shell) stays ignored.
+    static bool InheritedIgnored(int number) {
+        struct sigaction current = {};
+        return number != SIGTERM && sigaction(number, nullptr, &current) == 0 &&
+               current.sa_handler == SIG_IGN;
+    }
+
+    static void OnSignal(int number) {
         const int saved_errno = errno;
-        const char byte = 1;
+        const auto byte = static_cast<unsigned char>(number);
         if (write_fd_ >= 0 && write(write_fd_, &byte, 1) < 0) {
             // A full pipe already holds a pending request.
         }
@@ -151,8 +175,8 @@ class TTerminationSignal {
 
     static inline volatile sig_atomic_t write_fd_ = -1;
     int fds_[2] = {-1, -1};
-    bool installed_ = false;
-    struct sigaction previous_ = {};
+    bool installed_[std::size(kSignals)] = {};
+    struct sigaction previous_[std::size(kSignals)] = {};
 };
 
 void CreateMainWindow(const quendra_app::TStartUp& start_up) {
@@ -297,6 +321,7 @@ void SetMessageBoxRunner(TMessageBoxRunner runner) { MessageBoxRunner() = std::m
 namespace quendra_app {
 
 int Run(const char* program_path, const TStartUp& start_up) {
+    g_ending_signal = 0;
     TTerminationSignal termination;
     std::unique_ptr<TApplication> application;
     std::exception_ptr error;
@@ -317,6 +342,15 @@ int Run(const char* program_path, const TStartUp& start_up) {
     if (!application) application = std::make_unique<TApplication>(program_path);
     ShowFallbackBox(Facts(error));
     return 1;
+}
+
+int EndingSignal() { return g_ending_signal; }
+
+void RaiseEndingSignal() {
+    const int number = g_ending_signal;
+    if (number == 0) return;
+    signal(number, SIG_DFL);
+    raise(number);
 }
 
 void SaveScreenshotWhenShown(const QString& path) {

@@ -125,6 +125,14 @@ struct TStartUp {
 // The whole run: start-up, message loop, end. Returns the process's exit code.
 int Run(const char* program_path, const TStartUp& start_up = {});
 
+// The signal that ended the last run and should end the process too: SIGINT
+// after an interrupt (the run returned 130), else 0.
+int EndingSignal();
+
+// Ends the process by EndingSignal() at its default action, so that the
+// shell sees an interrupted program (status 130); returns when there is none.
+void RaiseEndingSignal();
+
 // Saves an image of the main window to `path` once it is on screen, then ends
 // the run. For screenshots on machines without a display.
 void SaveScreenshotWhenShown(const QString& path);

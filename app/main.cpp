@@ -8,5 +8,8 @@ int main(int, char** argv) {
     quendra_app::TStartUp start_up;
     if (const char* path = std::getenv("QUENDRA_SCREENSHOT"))
         start_up.OnLoopStarted = [path] { quendra_app::SaveScreenshotWhenShown(path); };
-    return quendra_app::Run(argv[0], start_up);
+    const int exit_code = quendra_app::Run(argv[0], start_up);
+    // Interrupted: everything is cleaned up, now end as interrupted.
+    quendra_app::RaiseEndingSignal();
+    return exit_code;
 }

@@ -64,6 +64,7 @@ const TWay kEndingWays[] = {
          QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
      }},
     {"SIGTERM", [] { std::raise(SIGTERM); }},
+    {"SIGHUP", [] { std::raise(SIGHUP); }},
     {"SIGTERM while an error box is up",
      [] {
          QTimer::singleShot(300, [] { std::raise(SIGTERM); });
@@ -128,6 +129,19 @@ class StartUpTest : public QObject {
         });
         QCOMPARE(code, 0);
         QVERIFY(Form1 == nullptr);
+    }
+
+    // Ctrl+C in the terminal ends the run as cleanly as SIGTERM; the program
+    // is to end by SIGINT afterwards. Only SIGINT is such a signal.
+    void interruptEndsTheRunCleanly() {
+        const int code = RunWith([] {
+            if (WaitUntilActive()) std::raise(SIGINT);
+        });
+        QCOMPARE(code, 128 + SIGINT);
+        QCOMPARE(quendra_app::EndingSignal(), SIGINT);
+        QVERIFY(Form1 == nullptr);
+        QCOMPARE(RunWith([] { std::raise(SIGTERM); }), 0);
+        QCOMPARE(quendra_app::EndingSignal(), 0);
     }
 
     // Keys that look like quitting but are not.
@@ -207,6 +221,9 @@ class StartUpTest : public QObject {
 int main(int argc, char** argv) {
     qputenv("LC_ALL", "de_DE.UTF-8");
     g_program = argv[0];
+    // Started as a background job, the test would inherit these ignored.
+    std::signal(SIGHUP, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     StartUpTest test;
     return QTest::qExec(&test, argc, argv);
 }
