@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,7 +18,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -42,6 +45,14 @@ int& ProgramNameOnly(const char* program_path) {
     g_argv[0] = g_program.data();
     g_argc = 1;
     return g_argc;
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/org.quendra.Quendra-%1.png").arg(size),
+                     QSize(size, size));
+    return icon;
 }
 
 TMessageBoxRunner& MessageBoxRunner() {
@@ -189,10 +200,27 @@ void CreateMainWindow(const quendra_app::TStartUp& start_up) {
     Application->MainForm = Form1;
 }
 
+// Set while the message loop runs. The toolkit ends the process from inside
+// the loop (exit) only when the connection to the display is lost, as when
+// the X server goes away at the end of a session: the program then ends at
+// once with exit code 0, as at log-off, instead of tearing down libraries
+// under objects that still use them.
+std::atomic<bool> g_in_message_loop{false};
+
+void EndAtOnceWhenLeftInsideTheLoop() {
+    if (!g_in_message_loop) return;
+    std::fflush(nullptr);
+    _exit(0);
+}
+
 int RunMessageLoop(TApplication& application, const quendra_app::TStartUp& start_up) {
+    static const bool kRegistered = std::atexit(EndAtOnceWhenLeftInsideTheLoop) == 0;
+    (void)kRegistered;
     Form1->show();
     if (start_up.OnLoopStarted) QTimer::singleShot(0, &application, start_up.OnLoopStarted);
+    g_in_message_loop = true;
     const int exit_code = application.exec();
+    g_in_message_loop = false;
     // The end of the run: the main window goes with all its controls.
     application.MainForm = nullptr;
     delete Form1;
@@ -205,6 +233,8 @@ int RunMessageLoop(TApplication& application, const quendra_app::TStartUp& start
 TApplication::TApplication(const char* program_path)
     : QApplication(ProgramNameOnly(program_path), g_argv) {
     Application = this;
+    // The title bars of the window and of every box show the program's icon.
+    setWindowIcon(ProgramIcon());
     // Only the quit request ends the run, never the toolkit on its own.
     setQuitOnLastWindowClosed(false);
     // Nothing carries over to the next session, the program included.
@@ -244,18 +274,44 @@ void TForm::SetActiveControl(QWidget* control) {
 void TForm::showEvent(QShowEvent* event) {
     if (!shown_before_ && isWindow()) {
         shown_before_ = true;
-        CentreOnPrimaryScreen();
+        move(CentredFrameCorner());
+        if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
     }
     QWidget::showEvent(event);
 }
 
-void TForm::CentreOnPrimaryScreen() {
+// A window manager adds its frame only after the window is shown: once the
+// frame's size is known, the window is centred again by its frame, once.
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    QWindow* window = windowHandle();
+    const bool moved_or_shown = event->type() == QEvent::Move || event->type() == QEvent::Expose;
+    if (window != nullptr && watched == window && moved_or_shown &&
+        !window->frameMargins().isNull()) {
+        window->removeEventFilter(this);
+        PlaceFrameAt(CentredFrameCorner());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::PlaceFrameAt(QPoint corner) {
+    // An X window manager places a window of north-west gravity (as the
+    // toolkit gives them) with its frame's outer corner where the window is
+    // asked to go; the toolkit's own frame arithmetic is off by the title
+    // bar there.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        windowHandle()->setPosition(corner);
+    else
+        move(corner);
+}
+
+QPoint TForm::CentredFrameCorner() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
+    if (screen == nullptr) return pos();
     const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size();
-    move(area.left() + std::max(0, (area.width() - size.width()) / 2),
-         area.top() + std::max(0, (area.height() - size.height()) / 2));
+    const QWindow* window = windowHandle();
+    const QSize size = window != nullptr ? window->frameGeometry().size() : frameGeometry().size();
+    return QPoint(area.left() + std::max(0, (area.width() - size.width()) / 2),
+                  area.top() + std::max(0, (area.height() - size.height()) / 2));
 }
 
 // Closing is always allowed; closing the main window ends the program.

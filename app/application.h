@@ -60,11 +60,13 @@ class TForm : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void CentreOnPrimaryScreen();
+    QPoint CentredFrameCorner() const;
+    void PlaceFrameAt(QPoint corner);
     QAbstractButton* AcceleratedButton(const QKeyEvent* event) const;
 
     bool shown_before_ = false;

@@ -1,0 +1,228 @@
+// Quendra among the rest of a desktop: under a window manager (openbox), what
+// the window tells the desktop about itself (icon, class), and the display
+// going away under it.
+#include <QtTest>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "desktop_user.h"
+#include "virtual_display.h"
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("Quendra by Tovenby");
+const QString kBoxTitle = QStringLiteral("Quendra");
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kEndTimeoutMs = 20000;
+
+// Reads window properties straight from the server.
+class TWindowProperties {
+  public:
+    explicit TWindowProperties(const QString& display)
+        : connection_(XOpenDisplay(display.toLocal8Bit().constData())) {}
+    ~TWindowProperties() {
+        if (connection_ != nullptr) XCloseDisplay(connection_);
+    }
+    TWindowProperties(const TWindowProperties&) = delete;
+    TWindowProperties& operator=(const TWindowProperties&) = delete;
+
+    bool Connected() const { return connection_ != nullptr; }
+
+    // The 32-bit items of a CARDINAL property; empty when it is not set.
+    QList<long> Cardinals(unsigned long window, const char* name) {
+        QList<long> items;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        const Atom property = XInternAtom(connection_, name, False);
+        if (XGetWindowProperty(connection_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type,
+                               &format, &count, &left, &data) == Success &&
+            data != nullptr && format == 32) {
+            const auto* values = reinterpret_cast<const long*>(data);
+            for (unsigned long i = 0; i < count; ++i) items << values[i];
+        }
+        if (data != nullptr) XFree(data);
+        return items;
+    }
+
+    // The class part of WM_CLASS.
+    QString WindowClass(unsigned long window) {
+        XClassHint hint = {};
+        if (XGetClassHint(connection_, window, &hint) == 0) return {};
+        const QString name = QString::fromLatin1(hint.res_class);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        return name;
+    }
+
+  private:
+    Display* connection_;
+};
+
+}  // namespace
+
+class DesktopE2eTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TVirtualDisplay> display_;
+    std::unique_ptr<TDesktopUser> user_;
+    std::unique_ptr<QTemporaryDir> home_;
+    QProcess windowManager_;
+    QProcess quendra_;
+    unsigned long window_ = 0;
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment environment =
+            display_->Environment(QProcessEnvironment::systemEnvironment());
+        environment.insert("LC_ALL", "en_US.UTF-8");
+        environment.insert("TZ", "Europe/Berlin");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("XDG_RUNTIME_DIR", home_->path());
+        environment.insert("HOME", home_->path());
+        return environment;
+    }
+
+    void StartDisplay(bool withWindowManager) {
+        display_ = std::make_unique<TVirtualDisplay>();
+        QVERIFY2(display_->Start(), qPrintable(display_->Error()));
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        user_ = std::make_unique<TDesktopUser>(
+            display_->Environment(QProcessEnvironment::systemEnvironment()));
+        if (!withWindowManager) return;
+        windowManager_.setProcessEnvironment(Environment());
+        windowManager_.setStandardInputFile(QProcess::nullDevice());
+        windowManager_.setProcessChannelMode(QProcess::MergedChannels);
+        windowManager_.setChildProcessModifier(EndWithParent);
+        windowManager_.start(QStringLiteral(QUENDRA_OPENBOX), {});
+        QVERIFY2(windowManager_.waitForStarted(), qPrintable(windowManager_.errorString()));
+    }
+
+    void StartQuendra() {
+        quendra_.setProcessEnvironment(Environment());
+        quendra_.setProcessChannelMode(QProcess::MergedChannels);
+        quendra_.setStandardInputFile(QProcess::nullDevice());
+        quendra_.setChildProcessModifier(EndWithParent);
+        quendra_.start(QStringLiteral(QUENDRA_INSTALLED_EXECUTABLE), {});
+        QVERIFY2(quendra_.waitForStarted(), qPrintable(quendra_.errorString()));
+        window_ = user_->WaitForWindow(kWindowTitle, kStartTimeoutMs);
+        QVERIFY2(window_ != 0, qPrintable(user_->Error()));
+    }
+
+    static void Stop(QProcess& process) {
+        if (process.state() == QProcess::NotRunning) return;
+        process.terminate();
+        if (!process.waitForFinished(kEndTimeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+  private slots:
+    void cleanup() {
+        if (QTest::currentTestFailed())
+            qWarning("Quendra's output:\n%s", quendra_.readAll().constData());
+        Stop(quendra_);
+        Stop(windowManager_);
+        user_.reset();
+        display_.reset();
+        home_.reset();
+        window_ = 0;
+    }
+
+    // The window is centred by its frame, which the window manager adds
+    // only after the window is shown.
+    void frameIsCentred() {
+        StartDisplay(true);
+        if (QTest::currentTestFailed()) return;
+        StartQuendra();
+        if (QTest::currentTestFailed()) return;
+        TWindowProperties properties(display_->Name());
+        QVERIFY(properties.Connected());
+        // left, right, top, bottom
+        QTRY_COMPARE_WITH_TIMEOUT(properties.Cardinals(window_, "_NET_FRAME_EXTENTS").size(), 4,
+                                  kStartTimeoutMs);
+        const QList<long> extents = properties.Cardinals(window_, "_NET_FRAME_EXTENTS");
+        QVERIFY2(extents[2] > 0, "the window manager added no title bar");
+        auto frame = [&] {
+            const QRect client = user_->Geometry(window_);
+            return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]),
+                                   int(extents[3]));
+        };
+        const int width = TVirtualDisplay::kScreenWidth;
+        const int height = TVirtualDisplay::kScreenHeight;
+        auto centred = [&] {
+            const QRect f = frame();
+            return qAbs(f.left() - (width - f.width()) / 2) <= 1 &&
+                   qAbs(f.top() - (height - f.height()) / 2) <= 1;
+        };
+        const bool wasCentred = QTest::qWaitFor(centred, 10000);
+        const QRect f = frame();
+        QVERIFY2(wasCentred, qPrintable(QStringLiteral("frame at %1,%2, %3 x %4")
+                                            .arg(f.left())
+                                            .arg(f.top())
+                                            .arg(f.width())
+                                            .arg(f.height())));
+    }
+
+    // The title bars of the window and of its error box carry the program's
+    // icon, and docks match the window to the menu entry by its class.
+    void iconAndClass() {
+        StartDisplay(false);
+        if (QTest::currentTestFailed()) return;
+        StartQuendra();
+        if (QTest::currentTestFailed()) return;
+        TWindowProperties properties(display_->Name());
+        QVERIFY(properties.Connected());
+        // _NET_WM_ICON: width, height, pixels, for each size.
+        const QList<long> icon = properties.Cardinals(window_, "_NET_WM_ICON");
+        QVERIFY(icon.size() > 2);
+        QVERIFY(icon[0] >= 16 && icon[0] == icon[1]);
+        QVERIFY(icon.size() >= 2 + icon[0] * icon[1]);
+
+        QFile entry(QStringLiteral(QUENDRA_INSTALLED_DESKTOP_ENTRY));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QString wmClass;
+        for (const QByteArray& line : entry.readAll().split('\n'))
+            if (line.startsWith("StartupWMClass=")) wmClass = QString::fromUtf8(line.mid(15));
+        QVERIFY(!wmClass.isEmpty());
+        QCOMPARE(properties.WindowClass(window_), wmClass);
+
+        // "Unix to DateTime" on an empty timestamp opens the error box.
+        QVERIFY(user_->Focus(window_));
+        QVERIFY(user_->Keys({"Tab", "Tab", "Tab", "Tab", "Return"}));
+        const unsigned long box = user_->WaitForWindow(kBoxTitle);
+        QVERIFY2(box != 0, qPrintable(user_->Error()));
+        QCOMPARE(properties.Cardinals(box, "_NET_WM_ICON"), icon);
+    }
+
+    // The X server going away (the end of a session) ends the program at
+    // once, with exit code 0 and no crash or sanitizer report.
+    void displayLostEndsQuietly() {
+        StartDisplay(false);
+        if (QTest::currentTestFailed()) return;
+        StartQuendra();
+        if (QTest::currentTestFailed()) return;
+        user_.reset();
+        display_.reset();
+        QVERIFY2(quendra_.waitForFinished(kEndTimeoutMs), "Quendra did not end");
+        const QByteArray output = quendra_.readAll();
+        QCOMPARE(quendra_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quendra_.exitCode(), 0);
+        QVERIFY2(!output.contains("Sanitizer") && !output.contains("runtime error"),
+                 output.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopE2eTest)
+#include "desktop_e2e_test.moc"
