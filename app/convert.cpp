@@ -21,11 +21,20 @@ void SetText(QLineEdit* edit, const std::string& text) {
     edit->setText(QString::fromStdString(text));
 }
 
-// The design font has a text height of 13 pixels at 8 points; the desktop's
-// sans-serif at the same size stands in for it.
-QFont WindowFont() {
+// The design font has a text height of 13 pixels at 8 points. All places
+// scale by the text height of the desktop's sans-serif at 8 points.
+QFont ScaleReferenceFont() {
     QFont font(QStringLiteral("Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// The texts are in Liberation Sans at 8 points, whose widths are close to the
+// design font's: the wider sans-serif filled the buttons to their edges. The
+// sans-serif stands in where Liberation Sans is missing.
+QFont WindowFont() {
+    QFont font = ScaleReferenceFont();
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
     return font;
 }
 
@@ -55,7 +64,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(WindowFont());
-    scale_ = QFontMetrics(font()).height() / 13.0;
+    scale_ = QFontMetrics(ScaleReferenceFont()).height() / 13.0;
     setFixedSize(Scaled({0, 0, 532, 260}).size());
 
     CreatePanelDateTimeToUnix();

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScreen>
 #include <cstdlib>
@@ -71,7 +72,12 @@ class WindowTest : public QObject {
     TForm1* form_ = nullptr;
     std::optional<TBoxRecorder> recorder_;
 
-    double Scale() const { return QFontMetrics(form_->font()).height() / 13.0; }
+    // Places scale by the text height of the desktop's sans-serif at 8 points.
+    double Scale() const {
+        QFont reference(QStringLiteral("Sans Serif"), 8);
+        reference.setStyleHint(QFont::SansSerif);
+        return QFontMetrics(reference).height() / 13.0;
+    }
     QRect Scaled(int left, int top, int width, int height) const {
         const double s = Scale();
         return QRect(qRound(left * s), qRound(top * s), qRound(width * s), qRound(height * s));
@@ -243,12 +249,27 @@ class WindowTest : public QObject {
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QCOMPARE(form_->font().pointSize(), 8);
+        QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(QApplication::focusWidget(), form_->Button1);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QSize frame = form_->frameGeometry().size();
         QCOMPARE(form_->frameGeometry().topLeft(),
                  QPoint(std::max(0, (screen.width() - frame.width()) / 2),
                         std::max(0, (screen.height() - frame.height()) / 2)));
+    }
+
+    // Button captions keep a margin to the button's edges.
+    void buttonCaptionsHaveMargins() {
+        for (QPushButton* button : {form_->Button1, form_->Button2, form_->Button3}) {
+            const QString caption = QString(button->text()).remove(u'&');
+            const int text = QFontMetrics(button->font()).horizontalAdvance(caption);
+            const int margin = qRound(4 * Scale());
+            QVERIFY2(text + 2 * margin <= button->width(),
+                     qPrintable(QStringLiteral("%1: %2 px of text in %3 px")
+                                    .arg(caption)
+                                    .arg(text)
+                                    .arg(button->width())));
+        }
     }
 
     void linkLabels() {
