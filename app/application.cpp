@@ -27,6 +27,7 @@
 #include <typeinfo>
 
 #include "convert.h"
+#include "message_text.h"
 #include "quendra/exceptions.h"
 #include "quendra/extended.h"
 #include "quendra/regional_formats.h"
@@ -69,6 +70,7 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text)
         QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
         box.setTextFormat(Qt::PlainText);  // a rejected text is shown as typed, never as markup
         box.setWindowModality(Qt::ApplicationModal);
+        FitMessageToScreen(box);
         if (MessageBoxRunner())
             MessageBoxRunner()(box);
         else

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -467,6 +469,57 @@ class WindowTest : public QObject {
                                   form_->Edit18->text()};
         QCOMPARE(date, button == "Button3" ? QStringList({"7", "1", "2005"})
                                            : QStringList({"0", "0", "0"}));
+    }
+
+    // A very long rejected text: the message stays whole, the box fits the
+    // screen, the text wraps and scrolls inside it and OK stays in view.
+    void longRejectedTextFitsTheScreen_data() {
+        QTest::addColumn<QString>("typed");
+        QString words;
+        for (int i = 0; words.size() < 22000; ++i) words += QStringLiteral("wort%1 ").arg(i);
+        QTest::newRow("22,000 characters of words") << words.trimmed();
+        QTest::newRow("one word of 3,001 characters") << QString(3001, u'x');
+    }
+    void longRejectedTextFitsTheScreen() {
+        QFETCH(QString, typed);
+        const QString message = "'" + typed + "' ist kein gültiger Gleitkommawert.";
+        QRect area;
+        QRect frame;
+        QRect ok;
+        bool okVisible = false;
+        QString viewText;
+        bool wraps = false;
+        QStringList buttons;
+        recorder_.emplace([&](QMessageBox& box) {
+            box.show();
+            if (!QTest::qWaitForWindowExposed(&box)) return;
+            area = box.screen()->availableGeometry();
+            frame = box.frameGeometry();
+            QAbstractButton* button = box.button(QMessageBox::Ok);
+            okVisible = button != nullptr && button->isVisible();
+            if (button != nullptr) ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            for (QAbstractButton* b : box.buttons()) buttons << b->text();
+            if (auto* view = box.findChild<QPlainTextEdit*>()) {
+                viewText = view->toPlainText();
+                wraps = view->verticalScrollBar()->maximum() > 0 &&
+                        view->horizontalScrollBar()->maximum() == 0;
+            }
+            box.hide();
+        });
+        form_->Edit26->setText(typed);
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(recorder_->Boxes.size(), 1u);
+        QCOMPARE(recorder_->Boxes[0].text, message);
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())));
+        QVERIFY(okVisible);
+        QVERIFY(frame.contains(ok));
+        QCOMPARE(buttons, QStringList{"OK"});
+        QCOMPARE(viewText, message);
+        QVERIFY(wraps);
     }
 
     void twoFailuresShowTwoBoxesAndTheLoopGoesOn() {
