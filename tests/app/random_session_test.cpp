@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 #include <cmath>
@@ -873,7 +874,11 @@ void TSession::Paste(const TField& field, const QString& text, bool replace,
         QTest::keyClick(field.edit, Qt::Key_End);
     const QString old = field.edit->text();
     QTest::keyClick(field.edit, Qt::Key_V, Qt::ControlModifier);
-    if (!field.read_only) expected[IndexOf(field.edit)] = replace ? text : old + text;
+    // A field of one line takes a pasted text up to its first line break;
+    // with nothing before the break it keeps what it had.
+    const QString line = text.left(text.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))));
+    if (!field.read_only && !line.isEmpty())
+        expected[IndexOf(field.edit)] = replace ? line : old + line;
 }
 
 // A paste is the way to get control characters, random bytes and very long
