@@ -51,19 +51,31 @@ class TDateTimePicker : public QDateEdit {
     // settings change while the program runs.
     void ApplyRegionalFormat();
 
+    // Drops the calendar down, as a press on the field's arrow button does.
+    void ShowCalendar();
+
   protected:
-    // Tab leaves the picker for the window's next tab stop instead of walking
-    // through its day, month and year sections.
+    // Tab and Shift+Tab leave the picker for the window's next or previous tab
+    // stop. The date's separators and Ctrl+Left/Right move between its day,
+    // month and year and never out of the picker.
     bool focusNextPrevChild(bool next) override;
     // A change of the user's regional settings re-reads the display format.
     void changeEvent(QEvent* event) override;
-    // Notes that the changes it causes are typed, for the typed day (below).
+    // F4 and Alt+Down drop the calendar down. Every other key is typing: its
+    // changes count as typed (for the typed day and year, below).
     void keyPressEvent(QKeyEvent* event) override;
+    // While the picker has the focus its year shows all its digits, so that a
+    // two-digit regional year is seen whole while it is typed.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void ShowDateOf(quendra::TDateTime value);
     void TakeUserDate(QDate date);
     bool RestoreTypedDay(QDate date);
+    void SettleTypedYear();
+    bool SkipsSeparator(const QKeyEvent& event) const;
+    int DayBeingTyped(const QKeyEvent& event) const;
 
     quendra::TDateTime value_ = 0;
     bool showing_ = false;
@@ -73,4 +85,10 @@ class TDateTimePicker : public QDateEdit {
     // year typed after it allow it; any change not made by typing forgets it.
     int typedDay_ = 0;
     bool typing_ = false;
+    // Set while a key other than Tab is handled: the field then moves between
+    // the date's parts through focusNextPrevChild.
+    bool movingWithinDate_ = false;
+    // A typed digit that filled its part moves on to the next part by itself;
+    // a separator typed right after it is then already done.
+    bool advancedByTyping_ = false;
 };
