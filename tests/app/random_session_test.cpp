@@ -37,12 +37,15 @@
 #include <string>
 #include <vector>
 
+#include "app_test_support.h"
 #include "application.h"
 #include "convert.h"
 #include "quendra/conversions.h"
 #include "quendra/date_time.h"
 #include "quendra/exceptions.h"
 #include "quendra/regional_formats.h"
+
+using namespace quendra_test;
 
 namespace {
 
@@ -464,13 +467,6 @@ int SpinnerStart(const QString& text, int position) {
 
 // ---- The session ----
 
-struct TBoxSeen {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-    QWidget* focus;  // the control that had the focus while the box was up
-};
-
 struct TField {
     const char* name;
     QLineEdit* edit;
@@ -580,7 +576,8 @@ class TSession {
     int step_ = 0;
     TForm1* form_ = nullptr;
     std::vector<TField> fields_;
-    std::vector<TBoxSeen> boxes_;
+    TBoxRecorder recorder_;  // boxes are recorded while the session lives
+    std::vector<TBoxSeen>& boxes_ = recorder_.Boxes;
     std::deque<QString> recent_;
     int successes_ = 0;
     std::map<std::string, int> counts_;  // what the session did, for its summary
@@ -632,9 +629,6 @@ void TSession::SetUp() {
             SESSION_EXPECT(field.edit->text() == QLatin1String(empty ? "" : "0"),
                            QString(field.name) + " starts with " + Shown(field.edit->text()));
     }
-    SetMessageBoxRunner([this](QMessageBox& box) {
-        boxes_.push_back({box.windowTitle(), box.text(), box.icon(), QApplication::focusWidget()});
-    });
     // Links open with a stand-in that does nothing.
     TpsvWebLabel::OpenerProgram = QStringLiteral("/bin/true");
     // The start-up defaults come from the clock; a replayed session must not.
@@ -663,7 +657,6 @@ void TSession::Run() {
     for (const auto& [what, count] : counts_)
         summary += QStringLiteral(" %1 %2,").arg(QString::fromStdString(what)).arg(count);
     qInfo("random session:%s", qPrintable(summary));
-    SetMessageBoxRunner({});
     TpsvWebLabel::OpenerProgram = QStringLiteral("xdg-open");
     if (failed_) {
         QCoreApplication::exit(kSessionFailed);
@@ -1279,10 +1272,7 @@ class RandomSessionTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() {
-        SetMessageBoxRunner({});
-        qputenv("LC_ALL", "de_DE.UTF-8");
-    }
+    void cleanup() { qputenv("LC_ALL", "de_DE.UTF-8"); }
 
     void longRandomSession() {
         const std::uint64_t seed = EnvironmentNumber("QUENDRA_SESSION_SEED", kDefaultSeed);

@@ -6,10 +6,13 @@
 #include <new>
 #include <vector>
 
+#include "app_test_support.h"
 #include "application.h"
 #include "convert.h"
 #include "quendra/exceptions.h"
 #include "quendra/regional_formats.h"
+
+using namespace quendra_test;
 
 namespace {
 
@@ -30,10 +33,6 @@ int RunWith(std::function<void()> drive) {
 }
 
 bool WaitUntilActive() { return QTest::qWaitForWindowActive(Form1); }
-
-void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
 
 void ClickIntoEdit26() { QTest::mouseClick(Form1->Edit26, Qt::LeftButton); }
 
@@ -88,21 +87,12 @@ const TWay kNonEndingWays[] = {
     {"Ctrl+Q on Quit", [] { PressOnFocus(Qt::Key_Q, Qt::ControlModifier); }},
 };
 
-struct TBoxSeen {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-    QWidget* owner;
-};
-
 }  // namespace
 
 class StartUpTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() { SetMessageBoxRunner({}); }
-
     void startUpState() {
         quendra::RegionalFormats.DecimalSeparatorChar = '#';
         QStringList seen;
@@ -193,10 +183,8 @@ class StartUpTest : public QObject {
     void errorEscapingStartUp() {
         QFETCH(int, kind);
         QFETCH(QString, text);
-        std::vector<TBoxSeen> boxes;
-        SetMessageBoxRunner([&boxes](QMessageBox& box) {
-            boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.parentWidget()});
-        });
+        TBoxRecorder recorder;
+        const std::vector<TBoxSeen>& boxes = recorder.Boxes;
         quendra_app::TStartUp start_up;
         start_up.CreateMainWindow = [kind]() -> TForm1* {
             if (kind == 0) throw quendra::EConvertError("Kaputt");

@@ -6,9 +6,11 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "app_test_support.h"
 #include "application.h"
 #include "convert.h"
 #include "quendra/date_time.h"
@@ -16,19 +18,9 @@
 #include "quendra/exceptions.h"
 #include "quendra/regional_formats.h"
 
-namespace {
+using namespace quendra_test;
 
-// What an error box showed, recorded in place of its modal loop.
-struct TBoxSeen {
-    QString title;
-    QString text;
-    Qt::TextFormat format;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
-    QWidget* owner;
-    Qt::WindowModality modality;
-    QWidget* focus;  // the control that had the focus while the box was up
-};
+namespace {
 
 // A 24-hour regional setting with "," as decimal separator.
 void UseGermanStyleFormats() {
@@ -77,7 +69,7 @@ class WindowTest : public QObject {
 
   private:
     TForm1* form_ = nullptr;
-    std::vector<TBoxSeen> boxes_;
+    std::optional<TBoxRecorder> recorder_;
 
     double Scale() const { return QFontMetrics(form_->font()).height() / 13.0; }
     QRect Scaled(int left, int top, int width, int height) const {
@@ -93,19 +85,11 @@ class WindowTest : public QObject {
         return texts;
     }
     void ClickInto(QLineEdit* edit) { QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, 5)); }
-    void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
 
   private slots:
     void init() {
         UseGermanStyleFormats();
-        boxes_.clear();
-        SetMessageBoxRunner([this](QMessageBox& box) {
-            boxes_.push_back({box.windowTitle(), box.text(), box.textFormat(), box.icon(),
-                              box.standardButtons(), box.parentWidget(), box.windowModality(),
-                              QApplication::focusWidget()});
-        });
+        recorder_.emplace();
         form_ = new TForm1();
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_));
@@ -114,7 +98,7 @@ class WindowTest : public QObject {
     void cleanup() {
         delete form_;
         form_ = nullptr;
-        SetMessageBoxRunner({});
+        recorder_.reset();
     }
 
     void controlSettings_data() {
@@ -336,7 +320,7 @@ class WindowTest : public QObject {
         form_->Edit26->setText(timestamp);
         form_->Edit2->setText(offset);
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(boxes_.size(), 0u);
+        QCOMPARE(recorder_->Boxes.size(), 0u);
         QCOMPARE(UnixToDateTimeOutputs(), expected);
         QCOMPARE(QApplication::focusWidget(), form_->Edit30);
         QCOMPARE(form_->Edit30->selectedText(), expected.last());
@@ -371,7 +355,7 @@ class WindowTest : public QObject {
         form_->Edit22->setText(clock[2]);
         form_->Edit1->setText(clock[3]);
         QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        QCOMPARE(boxes_.size(), 0u);
+        QCOMPARE(recorder_->Boxes.size(), 0u);
         QCOMPARE(form_->Edit12->text(), QString::number(day));
         QCOMPARE(form_->Edit17->text(), QString::number(month));
         QCOMPARE(form_->Edit18->text(), QString::number(year));
@@ -445,8 +429,8 @@ class WindowTest : public QObject {
         auto* pressed = form_->findChild<QPushButton*>(button);
         QTest::mouseClick(pressed, Qt::LeftButton);
 
-        QCOMPARE(boxes_.size(), 1u);
-        const TBoxSeen& box = boxes_.front();
+        QCOMPARE(recorder_->Boxes.size(), 1u);
+        const TBoxSeen& box = recorder_->Boxes.front();
         QCOMPARE(box.title, QString("Quendra"));
         QCOMPARE(box.text, message);
         QCOMPARE(box.format, Qt::PlainText);  // a typed "<b>" is shown, not applied
@@ -467,18 +451,18 @@ class WindowTest : public QObject {
     void twoFailuresShowTwoBoxesAndTheLoopGoesOn() {
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(boxes_.size(), 2u);
-        QCOMPARE(boxes_[1].text, QString("'' ist kein gültiger Gleitkommawert."));
+        QCOMPARE(recorder_->Boxes.size(), 2u);
+        QCOMPARE(recorder_->Boxes[1].text, QString("'' ist kein gültiger Gleitkommawert."));
         form_->Edit26->setText("0");
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(boxes_.size(), 2u);
+        QCOMPARE(recorder_->Boxes.size(), 2u);
         QCOMPARE(form_->Edit25->text(), QString("1970"));
     }
 
     // The real box: modal, answered with OK; afterwards the window takes input
     // again and the focus is back on the pressed button.
     void realBoxIsModalAndGivesFocusBack() {
-        SetMessageBoxRunner({});
+        recorder_.reset();
         QString seen_text;
         bool was_modal = false;
         QString date_while_up;
@@ -546,15 +530,15 @@ class WindowTest : public QObject {
         QCoreApplication::postEvent(control, new QEvent(QEvent::User));
         QTest::qWait(50);
         if (title.isEmpty()) {
-            QCOMPARE(boxes_.size(), 0u);
+            QCOMPARE(recorder_->Boxes.size(), 0u);
             return;
         }
-        QCOMPARE(boxes_.size(), 2u);  // the loop went on after the first
-        QCOMPARE(boxes_[0].title, title);
-        QCOMPARE(boxes_[0].text, text);
-        QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes_[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(boxes_[0].owner, owned ? static_cast<QWidget*>(form_) : nullptr);
+        QCOMPARE(recorder_->Boxes.size(), 2u);  // the loop went on after the first
+        QCOMPARE(recorder_->Boxes[0].title, title);
+        QCOMPARE(recorder_->Boxes[0].text, text);
+        QCOMPARE(recorder_->Boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(recorder_->Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(recorder_->Boxes[0].owner, owned ? static_cast<QWidget*>(form_) : nullptr);
     }
 
     void fullStopRule_data() {
@@ -687,7 +671,7 @@ class WindowTest : public QObject {
         form_->Edit26->setText("");
         form_->Button2->setFocus(Qt::TabFocusReason);
         PressOnFocus(Qt::Key(key));
-        QCOMPARE(boxes_.size(), 1u);
+        QCOMPARE(recorder_->Boxes.size(), 1u);
         QCOMPARE(QApplication::focusWidget(), form_->Button2);
     }
 
@@ -714,7 +698,7 @@ class WindowTest : public QObject {
         QTest::qWait(50);
         QCOMPARE(UnixToDateTimeOutputs(), QStringList({"0", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(form_->Edit19->text().isEmpty());
-        QCOMPARE(boxes_.size(), 0u);
+        QCOMPARE(recorder_->Boxes.size(), 0u);
     }
 
     void letterInFieldIsText() {
@@ -733,7 +717,7 @@ class WindowTest : public QObject {
         QCOMPARE(quendra::RegionalFormats.DecimalSeparatorChar, std::optional<char>('.'));
         form_->Edit26->setText("1105122190.5");
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(boxes_.size(), 0u);
+        QCOMPARE(recorder_->Boxes.size(), 0u);
         QCOMPARE(form_->Edit29->text(), QString("10"));
         QCOMPARE(form_->Edit25->text(), QString("2005"));
     }
