@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,12 +34,25 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+namespace {
+
+// The standard menu's "Paste" entry, known by its caption in the toolkit's
+// own translation, with or without its shortcut after a tab.
+QAction* PasteEntry(const QMenu& menu) {
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu.actions())
+        if (action->text() == caption || action->text().startsWith(caption + u'\t')) return action;
+    return nullptr;
+}
+
+}  // namespace
+
 // The field's own menu, its "Paste" entry pasting the first line.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, this, &QLineEdit::paste);
+    if (QAction* paste = PasteEntry(*menu)) {
+        disconnect(paste, nullptr, this, nullptr);
         connect(paste, &QAction::triggered, this, [this] { Paste(); });
     }
     menu->popup(event->globalPos());
