@@ -281,13 +281,29 @@ class WindowE2eTest : public QObject {
         QTest::newRow("English") << "en_US.UTF-8"
                                  << "01072005" << QStringList{"19", "23", "10"} << "1.5"
                                  << QStringList{"7", "1", "2005"} << "1105120390";
-        // Days above 28 are not typed: the picker fits the day to the month
-        // of the date it shows while the parts are typed, so what it keeps
-        // would depend on today's date.
         QTest::newRow("German, after a leap day, west of UTC")
             << "de_DE.UTF-8"
             << "01032004" << QStringList{"0", "0", "0"} << "-3,5" << QStringList{"1", "3", "2004"}
             << "1078111800";
+        // Typed with the separators, as it is written: each one moves on to
+        // the next part of the date and the focus stays in the picker. The
+        // leap day survives the months on the way that lack it.
+        QTest::newRow("German leap day with separators")
+            << "de_DE.UTF-8"
+            << "29.02.2024" << QStringList{"0", "0", "0"} << "0" << QStringList{"29", "2", "2024"}
+            << "1709164800";
+        QTest::newRow("English leap day with separators")
+            << "en_US.UTF-8"
+            << "02/29/2024" << QStringList{"0", "0", "0"} << "0" << QStringList{"29", "2", "2024"}
+            << "1709164800";
+        // The British short date has a two-digit year: 85 is 1985.
+        QTest::newRow("British two-digit year") << "en_GB.UTF-8"
+                                                << "010185" << QStringList{"0", "0", "0"} << "0"
+                                                << QStringList{"1", "1", "1985"} << "473385600";
+        QTest::newRow("British two-digit year with separators")
+            << "en_GB.UTF-8"
+            << "31/12/49" << QStringList{"23", "59", "59"} << "0" << QStringList{"31", "12", "2049"}
+            << "2524607999";
     }
 
     void dateTimeToUnix() {
