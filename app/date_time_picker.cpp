@@ -1,5 +1,6 @@
 #include "date_time_picker.h"
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -346,6 +347,29 @@ void TDateTimePicker::ShowCalendar() {
     QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(this, &press);
+}
+
+void TDateTimePicker::mousePressEvent(QMouseEvent* event) {
+    QDateEdit::mousePressEvent(event);
+    NoteCalendarDropped();
+}
+
+// Called after a press that may have dropped the calendar down: the calendar
+// is built on the first drop and watched from then on.
+void TDateTimePicker::NoteCalendarDropped() {
+    const auto* calendar = findChild<QCalendarWidget*>();
+    if (calendar == nullptr || !calendar->isVisible()) return;
+    heldWhenDropped_ = value_;
+    if (watchedCalendar_ == calendar->window()) return;
+    watchedCalendar_ = calendar->window();
+    watchedCalendar_->installEventFilter(this);
+}
+
+bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedCalendar_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        SetDateTime(heldWhenDropped_);
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void TDateTimePicker::focusInEvent(QFocusEvent* event) {

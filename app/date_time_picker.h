@@ -68,6 +68,10 @@ class TDateTimePicker : public QDateEdit {
     // two-digit regional year is seen whole while it is typed.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A press on the arrow button drops the calendar down.
+    void mousePressEvent(QMouseEvent* event) override;
+    // Esc in the dropped calendar takes back the days its arrow keys moved.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void ShowDateOf(quendra::TDateTime value);
@@ -76,6 +80,7 @@ class TDateTimePicker : public QDateEdit {
     void SettleTypedYear();
     bool SkipsSeparator(const QKeyEvent& event) const;
     int DayBeingTyped(const QKeyEvent& event) const;
+    void NoteCalendarDropped();
 
     quendra::TDateTime value_ = 0;
     bool showing_ = false;
@@ -91,4 +96,8 @@ class TDateTimePicker : public QDateEdit {
     // A typed digit that filled its part moves on to the next part by itself;
     // a separator typed right after it is then already done.
     bool advancedByTyping_ = false;
+    // The calendar shows each day its arrow keys reach as the held date at
+    // once; the value held when it dropped down comes back with Esc.
+    quendra::TDateTime heldWhenDropped_ = 0;
+    QWidget* watchedCalendar_ = nullptr;
 };

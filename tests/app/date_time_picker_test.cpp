@@ -475,7 +475,8 @@ class DateTimePickerTest : public QObject {
     }
 
     // F4 and Alt+Down drop the calendar down on the held date; Esc closes it
-    // and changes nothing, Enter takes the day chosen with the arrow keys.
+    // and leaves the date as it was, Enter takes the day chosen with the
+    // arrow keys.
     // Neither key steps the date itself.
     void keysDropTheCalendarDown_data() {
         QTest::addColumn<int>("key");
@@ -496,6 +497,7 @@ class DateTimePickerTest : public QObject {
         QTRY_VERIFY(window.CalendarShown());
         QCOMPARE(window.picker->calendarWidget()->selectedDate(), QDate(2026, 12, 16));
         QCOMPARE(window.picker->Date(), Day(2026, 12, 16) + 0.25);
+        PressOnFocus(Qt::Key_Right);  // a day on, then taken back
         PressOnFocus(Qt::Key_Escape);
         QTRY_VERIFY(!window.CalendarShown());
         QTRY_COMPARE(QApplication::focusWidget(), window.picker);

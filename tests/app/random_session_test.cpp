@@ -1057,6 +1057,8 @@ void TSession::PickerCalendar() {
     static const TMove kMoves[] = {
         {Qt::Key_Left, -1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -7}, {Qt::Key_Down, 7}};
     const QDate start = calendar->selectedDate();
+    // Esc takes back the days that the moves showed on the way.
+    const QDate dropped_on = picker->date();
     QDate target = start;
     const int moves = static_cast<int>(random_.Between(0, 4));
     for (int i = 0; i < moves; ++i) {
@@ -1070,7 +1072,6 @@ void TSession::PickerCalendar() {
              .arg(start.toString(Qt::ISODate))
              .arg(moves)
              .arg(target.toString(Qt::ISODate), QLatin1String(take ? "Enter" : "Esc")));
-    const QDate shown_before = picker->date();
     QTest::keyClick(days, take ? Qt::Key_Return : Qt::Key_Escape);
     waited.restart();
     while (calendar->isVisible() && waited.elapsed() < 5000) QTest::qWait(5);
@@ -1084,7 +1085,7 @@ void TSession::PickerCalendar() {
     while (!(form_->isActiveWindow() && QApplication::focusWidget() != nullptr) &&
            waited.elapsed() < 5000)
         QTest::qWait(5);
-    const QDate expected = take ? target : shown_before;
+    const QDate expected = take ? target : dropped_on;
     SESSION_EXPECT(picker->date() == expected,
                    QStringLiteral("picker shows %1, expected %2")
                        .arg(picker->date().toString(Qt::ISODate), expected.toString(Qt::ISODate)));
