@@ -10,6 +10,14 @@
 //   held 45000.25, SetDate(-5.9)     -> Date() -5.25     (25.12.1899 06:00)
 //   held -1.75,    SetDate(25569.9)  -> Date() 25569.75  (01.01.1970 18:00)
 //   held 0.5,      user picks 2.1.1900 -> Date() 3.5
+//
+// Keyboard: Tab and Shift+Tab leave the picker; the separators and
+// Ctrl+Left/Right move between day, month and year, so "29.02.2024" and
+// "29022024" both give that date. While the picker has the focus the year
+// shows four digits; a year typed with one or two digits is read as 1950 to
+// 2049 ("010185" in "dd/MM/yy" gives 01/01/1985), one of three or four digits
+// as written. F4 and Alt+Down drop the calendar down; there Enter takes the
+// day and Esc closes it, leaving the date as it was.
 #pragma once
 
 #include <QDateEdit>

@@ -438,6 +438,8 @@ class DateTimePickerTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), window.after);
         QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
         QCOMPARE(window.picker->text(), QStringLiteral("01/01/85"));
+        // The whole year is shown in the field, not in a hint.
+        QVERIFY(window.picker->toolTip().isEmpty());
     }
 
     // Ctrl+Right and Ctrl+Left walk the day, month and year and stop at
