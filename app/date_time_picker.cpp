@@ -247,19 +247,33 @@ bool IsTab(const QKeyEvent& event) {
     return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
 }
 
-// Keys that write into the part being edited; every other key takes the
-// part's text as it stands, moves on or steps it.
-bool EditsPart(const QKeyEvent& event) {
-    if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return true;
-    return event.text().size() == 1 && event.text()[0].isDigit();
-}
-
 // A printable character that is neither a letter nor a digit: what a date's
 // separator is typed with.
 bool IsSeparatorText(const QKeyEvent& event) {
     const QString text = event.text();
     return text.size() == 1 && text[0].isPrint() && !text[0].isLetterOrNumber() &&
            !text[0].isSpace();
+}
+
+// Keys that take the part being edited as it stands: they move on from it,
+// step it or end the editing. Digits, deletions and lone modifier keys (Shift
+// for the digits of some keyboards) leave it open.
+bool LeavesPart(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return IsSeparatorText(event);
+    }
 }
 
 // The year typed into a year part that is still open: one or two digits are
@@ -291,7 +305,7 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
     const int sectionBefore = currentSectionIndex();
     const int typedDay = DayBeingTyped(*event);
     typing_ = true;
-    if (!EditsPart(*event)) SettleTypedYear();
+    if (LeavesPart(*event)) SettleTypedYear();
     movingWithinDate_ = !IsTab(*event);
     QDateEdit::keyPressEvent(event);
     movingWithinDate_ = false;

@@ -442,6 +442,23 @@ class DateTimePickerTest : public QObject {
         QVERIFY(window.picker->toolTip().isEmpty());
     }
 
+    // Keys that do not leave the year part keep it open: Shift pressed
+    // alone for the next digit, as some keyboards need it, and a deleted
+    // digit typed again.
+    void keysWithinTheYearKeepItOpen() {
+        RegionalFormatsGuard guard;
+        SetShortDate("dd/MM/yy", '/');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        TypeOnFocus(QStringLiteral("01018"));
+        PressOnFocus(Qt::Key_Shift);
+        TypeOnFocus(QStringLiteral("4"));
+        PressOnFocus(Qt::Key_Backspace);
+        TypeOnFocus(QStringLiteral("5"));
+        PressOnFocus(Qt::Key_Tab);
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
+    }
+
     // Ctrl+Right and Ctrl+Left walk the day, month and year and stop at
     // either end; Tab and Shift+Tab leave for the neighbouring tab stops.
     void onlyTabLeavesThePicker() {
