@@ -195,6 +195,8 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     ApplyRegionalFormat();
     ShowDateOf(value_);
     connect(this, &QDateEdit::dateChanged, this, &TDateTimePicker::TakeUserDate);
+    // A click into the text moves out of the part being edited.
+    lineEdit()->installEventFilter(this);
 }
 
 void TDateTimePicker::ApplyRegionalFormat() {
@@ -380,6 +382,9 @@ void TDateTimePicker::NoteCalendarDropped() {
 }
 
 bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    // The field would put the year shown before back as soon as the click
+    // moves the caret.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) SettleTypedYear();
     if (watched == watchedCalendar_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         SetDateTime(heldWhenDropped_);

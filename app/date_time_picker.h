@@ -78,7 +78,8 @@ class TDateTimePicker : public QDateEdit {
     void focusOutEvent(QFocusEvent* event) override;
     // A press on the arrow button drops the calendar down.
     void mousePressEvent(QMouseEvent* event) override;
-    // Esc in the dropped calendar takes back the days its arrow keys moved.
+    // Esc in the dropped calendar takes back the days its arrow keys moved; a
+    // click into the text takes a year being typed.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

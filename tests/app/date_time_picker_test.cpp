@@ -1,5 +1,6 @@
 // The date picker: its display form, the held date and typing into it.
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -455,6 +456,24 @@ class DateTimePickerTest : public QObject {
         TypeOnFocus(QStringLiteral("4"));
         PressOnFocus(Qt::Key_Backspace);
         TypeOnFocus(QStringLiteral("5"));
+        PressOnFocus(Qt::Key_Tab);
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
+    }
+
+    // A click into another part leaves the year part as a key would, and
+    // takes the year typed there.
+    void clickOutOfTheYearTakesIt() {
+        RegionalFormatsGuard guard;
+        SetShortDate("dd/MM/yy", '/');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        TypeOnFocus(QStringLiteral("010185"));
+        auto* text = window.picker->findChild<QLineEdit*>();
+        QVERIFY(text != nullptr);
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(3, text->height() / 2));
+        QCOMPARE(window.picker->text(), QStringLiteral("01/01/1985"));
+        QCOMPARE(window.picker->currentSection(), QDateTimeEdit::DaySection);
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
         PressOnFocus(Qt::Key_Tab);
         QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
     }
