@@ -349,8 +349,9 @@ void TDateTimePicker::SettleTypedYear() {
     typing_ = wasTyping;
 }
 
+// The field drops its calendar down only from a press on its arrow button,
+// so the press is made there.
 void TDateTimePicker::ShowCalendar() {
-    SettleTypedYear();
     QStyleOptionComboBox option;
     option.initFrom(this);
     option.editable = true;
@@ -366,6 +367,7 @@ void TDateTimePicker::ShowCalendar() {
 }
 
 void TDateTimePicker::mousePressEvent(QMouseEvent* event) {
+    SettleTypedYear();  // the calendar drops down on the typed year
     QDateEdit::mousePressEvent(event);
     NoteCalendarDropped();
 }

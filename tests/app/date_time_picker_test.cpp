@@ -478,6 +478,22 @@ class DateTimePickerTest : public QObject {
         QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
     }
 
+    // The calendar drops down on a year still being typed, and Esc there
+    // keeps that year.
+    void calendarDropsOnTheTypedYear() {
+        RegionalFormatsGuard guard;
+        SetShortDate("dd/MM/yy", '/');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        TypeOnFocus(QStringLiteral("010185"));
+        PressOnFocus(Qt::Key_F4);
+        QTRY_VERIFY(window.CalendarShown());
+        QCOMPARE(window.picker->calendarWidget()->selectedDate(), QDate(1985, 1, 1));
+        PressOnFocus(Qt::Key_Escape);
+        QTRY_VERIFY(!window.CalendarShown());
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
+    }
+
     // Ctrl+Right and Ctrl+Left walk the day, month and year and stop at
     // either end; Tab and Shift+Tab leave for the neighbouring tab stops.
     void onlyTabLeavesThePicker() {
