@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "edit.h"
 #include "quendra/conversions.h"
 #include "quendra/date_time.h"
 #include "quendra/date_time_text.h"
@@ -208,7 +209,7 @@ QLabel* TForm1::NewLabel(const char* name, QWidget* parent, TPlace place, const 
 
 QLineEdit* TForm1::NewEdit(const char* name, QWidget* parent, TPlace place, const char* text,
                            bool read_only, bool tab_stop) {
-    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+    auto* edit = new TEdit(QString::fromUtf8(text), parent);
     edit->setObjectName(QString::fromUtf8(name));
     edit->setGeometry(Scaled(place));
     edit->setMaxLength(std::numeric_limits<int>::max());

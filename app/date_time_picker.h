@@ -10,6 +10,14 @@
 //   held 45000.25, SetDate(-5.9)     -> Date() -5.25     (25.12.1899 06:00)
 //   held -1.75,    SetDate(25569.9)  -> Date() 25569.75  (01.01.1970 18:00)
 //   held 0.5,      user picks 2.1.1900 -> Date() 3.5
+//
+// Keyboard: Tab and Shift+Tab leave the picker; the separators and
+// Ctrl+Left/Right move between day, month and year, so "29.02.2024" and
+// "29022024" both give that date. While the picker has the focus the year
+// shows four digits; a year typed with one or two digits is read as 1950 to
+// 2049 ("010185" in "dd/MM/yy" gives 01/01/1985), one of three or four digits
+// as written. F4 and Alt+Down drop the calendar down; there Enter takes the
+// day and Esc closes it, leaving the date as it was.
 #pragma once
 
 #include <QDateEdit>
@@ -51,19 +59,37 @@ class TDateTimePicker : public QDateEdit {
     // settings change while the program runs.
     void ApplyRegionalFormat();
 
+    // Drops the calendar down, as a press on the field's arrow button does.
+    void ShowCalendar();
+
   protected:
-    // Tab leaves the picker for the window's next tab stop instead of walking
-    // through its day, month and year sections.
+    // Tab and Shift+Tab leave the picker for the window's next or previous tab
+    // stop. The date's separators and Ctrl+Left/Right move between its day,
+    // month and year and never out of the picker.
     bool focusNextPrevChild(bool next) override;
     // A change of the user's regional settings re-reads the display format.
     void changeEvent(QEvent* event) override;
-    // Notes that the changes it causes are typed, for the typed day (below).
+    // F4 and Alt+Down drop the calendar down. Every other key is typing: its
+    // changes count as typed (for the typed day and year, below).
     void keyPressEvent(QKeyEvent* event) override;
+    // While the picker has the focus its year shows all its digits, so that a
+    // two-digit regional year is seen whole while it is typed.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // A press on the arrow button drops the calendar down.
+    void mousePressEvent(QMouseEvent* event) override;
+    // Esc in the dropped calendar takes back the days its arrow keys moved; a
+    // click into the text takes a year being typed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void ShowDateOf(quendra::TDateTime value);
     void TakeUserDate(QDate date);
     bool RestoreTypedDay(QDate date);
+    void SettleTypedYear();
+    bool SkipsSeparator(const QKeyEvent& event) const;
+    int DayBeingTyped(const QKeyEvent& event) const;
+    void NoteCalendarDropped();
 
     quendra::TDateTime value_ = 0;
     bool showing_ = false;
@@ -73,4 +99,14 @@ class TDateTimePicker : public QDateEdit {
     // year typed after it allow it; any change not made by typing forgets it.
     int typedDay_ = 0;
     bool typing_ = false;
+    // Set while a key other than Tab is handled: the field then moves between
+    // the date's parts through focusNextPrevChild.
+    bool movingWithinDate_ = false;
+    // A typed digit that filled its part moves on to the next part by itself;
+    // a separator typed right after it is then already done.
+    bool advancedByTyping_ = false;
+    // The calendar shows each day its arrow keys reach as the held date at
+    // once; the value held when it dropped down comes back with Esc.
+    quendra::TDateTime heldWhenDropped_ = 0;
+    QWidget* watchedCalendar_ = nullptr;
 };

@@ -1,5 +1,7 @@
 // The date picker: its display form, the held date and typing into it.
 #include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 #include <cmath>
@@ -19,6 +21,45 @@ namespace {
 std::optional<char> Separator(const QString& text) {
     if (text.isEmpty()) return std::nullopt;
     return text.at(0).toLatin1();
+}
+
+// Every character typed on whatever control has the keyboard focus, as a
+// person types: a key that moved the focus away sends the rest elsewhere.
+void TypeOnFocus(const QString& text) {
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// The picker between two buttons in a shown window, as it stands in the
+// window's tab order between "Quit" and "DateTime to Unix". It holds
+// 16 December 2026 06:00. Build it after setting the regional formats.
+struct PickerWindow {
+    std::unique_ptr<QWidget> host = ShownHost();
+    QPushButton* before = new QPushButton(QStringLiteral("Quit"), host.get());
+    TDateTimePicker* picker = new TDateTimePicker(host.get());
+    QPushButton* after = new QPushButton(QStringLiteral("DateTime to Unix"), host.get());
+
+    PickerWindow() {
+        before->setGeometry(200, 0, 90, 20);
+        picker->setGeometry(8, 24, 186, 21);
+        after->setGeometry(200, 60, 90, 20);
+        picker->SetDateTime(Day(2026, 12, 16) + 0.25);
+    }
+    // Shows the window and tabs from the first button into the picker.
+    bool TabIn() {
+        if (!Show(*host)) return false;
+        before->setFocus(Qt::OtherFocusReason);
+        PressOnFocus(Qt::Key_Tab);
+        return QApplication::focusWidget() == picker;
+    }
+    bool CalendarShown() const {
+        const auto* calendar = picker->findChild<QCalendarWidget*>();
+        return calendar != nullptr && calendar->isVisible();
+    }
+};
+
+void SetShortDate(const char* pattern, char separator) {
+    quendra::RegionalFormats.ShortDatePattern = pattern;
+    quendra::RegionalFormats.DateSeparatorChar = separator;
 }
 
 }  // namespace
@@ -306,6 +347,224 @@ class DateTimePickerTest : public QObject {
         }
         QCOMPARE(picker->text(), shown);
         QCOMPARE(picker->Date(), expected);
+    }
+
+    // A whole date typed with its separators or as digits alone stays in the
+    // picker: the separators move between the date's parts. Enter takes the
+    // date where it stands, showing the whole year; Tab leaves for the next
+    // tab stop and the regional form returns. Years of one or two digits are
+    // read as 1950 to 2049, longer ones as written. The picker starts on
+    // 16.12.2026, whose month has all the days typed here.
+    void typedDateStaysInThePicker_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("whileEdited");
+        QTest::addColumn<QString>("afterTab");
+        QTest::addColumn<double>("expected");
+        const double morning = 0.25;  // the held time of day, kept
+        QTest::newRow("German with separators") << "dd.MM.yyyy" << '.' << "29.02.2024"
+                                                << "29.02.2024"
+                                                << "29.02.2024" << Day(2024, 2, 29) + morning;
+        QTest::newRow("German digits") << "dd.MM.yyyy" << '.' << "29022024"
+                                       << "29.02.2024"
+                                       << "29.02.2024" << Day(2024, 2, 29) + morning;
+        QTest::newRow("German one-digit parts") << "dd.MM.yyyy" << '.' << "3.4.2005"
+                                                << "03.04.2005"
+                                                << "03.04.2005" << Day(2005, 4, 3) + morning;
+        QTest::newRow("German two-digit year") << "dd.MM.yyyy" << '.' << "29.02.24"
+                                               << "29.02.2024"
+                                               << "29.02.2024" << Day(2024, 2, 29) + morning;
+        QTest::newRow("English with separators") << "MM/dd/yyyy" << '/' << "02/29/2024"
+                                                 << "02/29/2024"
+                                                 << "02/29/2024" << Day(2024, 2, 29) + morning;
+        QTest::newRow("English digits") << "MM/dd/yyyy" << '/' << "02292024"
+                                        << "02/29/2024"
+                                        << "02/29/2024" << Day(2024, 2, 29) + morning;
+        QTest::newRow("British digits, two-digit year") << "dd/MM/yy" << '/' << "010185"
+                                                        << "01/01/1985"
+                                                        << "01/01/85" << Day(1985, 1, 1) + morning;
+        QTest::newRow("British 49 is 2049") << "dd/MM/yy" << '/' << "31/12/49"
+                                            << "31/12/2049"
+                                            << "31/12/49" << Day(2049, 12, 31) + morning;
+        QTest::newRow("British 50 is 1950") << "dd/MM/yy" << '/' << "01/01/50"
+                                            << "01/01/1950"
+                                            << "01/01/50" << Day(1950, 1, 1) + morning;
+        QTest::newRow("British one-digit year") << "dd/MM/yy" << '/' << "3/4/5"
+                                                << "03/04/2005"
+                                                << "03/04/05" << Day(2005, 4, 3) + morning;
+        QTest::newRow("British four digits as typed") << "dd/MM/yy" << '/' << "01/01/0049"
+                                                      << "01/01/0049"
+                                                      << "01/01/49" << Day(49, 1, 1) - morning;
+        QTest::newRow("British leap day of a two-digit year")
+            << "dd/MM/yy" << '/' << "29/02/96"
+            << "29/02/1996"
+            << "29/02/96" << Day(1996, 2, 29) + morning;
+        QTest::newRow("year first") << "yy-MM-dd" << '-' << "96-02-29"
+                                    << "1996-02-29"
+                                    << "96-02-29" << Day(1996, 2, 29) + morning;
+    }
+    void typedDateStaysInThePicker() {
+        QFETCH(QString, pattern);
+        QFETCH(char, separator);
+        QFETCH(QString, typed);
+        QFETCH(QString, whileEdited);
+        QFETCH(QString, afterTab);
+        QFETCH(double, expected);
+        RegionalFormatsGuard guard;
+        SetShortDate(pattern.toLatin1().constData(), separator);
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        TypeOnFocus(typed);
+        QCOMPARE(QApplication::focusWidget(), window.picker);
+        PressOnFocus(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), window.picker);
+        QCOMPARE(window.picker->text(), whileEdited);
+        PressOnFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.after);
+        QCOMPARE(window.picker->text(), afterTab);
+        QCOMPARE(window.picker->Date(), expected);
+    }
+
+    // The command reads the held date as soon as the picker loses the focus,
+    // without Enter: a year still being typed is taken then.
+    void typedShortYearIsTakenWhenTheFocusLeaves() {
+        RegionalFormatsGuard guard;
+        SetShortDate("dd/MM/yy", '/');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        QCOMPARE(window.picker->text(), QStringLiteral("16/12/2026"));
+        TypeOnFocus(QStringLiteral("010185"));
+        QTest::mouseClick(window.after, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), window.after);
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
+        QCOMPARE(window.picker->text(), QStringLiteral("01/01/85"));
+        // The whole year is shown in the field, not in a hint.
+        QVERIFY(window.picker->toolTip().isEmpty());
+    }
+
+    // Keys that do not leave the year part keep it open: Shift pressed
+    // alone for the next digit, as some keyboards need it, and a deleted
+    // digit typed again.
+    void keysWithinTheYearKeepItOpen() {
+        RegionalFormatsGuard guard;
+        SetShortDate("dd/MM/yy", '/');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        TypeOnFocus(QStringLiteral("01018"));
+        PressOnFocus(Qt::Key_Shift);
+        TypeOnFocus(QStringLiteral("4"));
+        PressOnFocus(Qt::Key_Backspace);
+        TypeOnFocus(QStringLiteral("5"));
+        PressOnFocus(Qt::Key_Tab);
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
+    }
+
+    // A click into another part leaves the year part as a key would, and
+    // takes the year typed there.
+    void clickOutOfTheYearTakesIt() {
+        RegionalFormatsGuard guard;
+        SetShortDate("dd/MM/yy", '/');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        TypeOnFocus(QStringLiteral("010185"));
+        auto* text = window.picker->findChild<QLineEdit*>();
+        QVERIFY(text != nullptr);
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(3, text->height() / 2));
+        QCOMPARE(window.picker->text(), QStringLiteral("01/01/1985"));
+        QCOMPARE(window.picker->currentSection(), QDateTimeEdit::DaySection);
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
+        PressOnFocus(Qt::Key_Tab);
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
+    }
+
+    // The calendar drops down on a year still being typed, and Esc there
+    // keeps that year.
+    void calendarDropsOnTheTypedYear() {
+        RegionalFormatsGuard guard;
+        SetShortDate("dd/MM/yy", '/');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        TypeOnFocus(QStringLiteral("010185"));
+        PressOnFocus(Qt::Key_F4);
+        QTRY_VERIFY(window.CalendarShown());
+        QCOMPARE(window.picker->calendarWidget()->selectedDate(), QDate(1985, 1, 1));
+        PressOnFocus(Qt::Key_Escape);
+        QTRY_VERIFY(!window.CalendarShown());
+        QCOMPARE(window.picker->Date(), Day(1985, 1, 1) + 0.25);
+    }
+
+    // Ctrl+Right and Ctrl+Left walk the day, month and year and stop at
+    // either end; Tab and Shift+Tab leave for the neighbouring tab stops.
+    void onlyTabLeavesThePicker() {
+        RegionalFormatsGuard guard;
+        SetShortDate("dd.MM.yyyy", '.');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        QCOMPARE(window.picker->currentSection(), QDateTimeEdit::DaySection);
+        const QDateTimeEdit::Section rightwards[] = {
+            QDateTimeEdit::MonthSection, QDateTimeEdit::YearSection, QDateTimeEdit::YearSection};
+        for (const QDateTimeEdit::Section section : rightwards) {
+            PressOnFocus(Qt::Key_Right, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), window.picker);
+            QCOMPARE(window.picker->currentSection(), section);
+        }
+        // A separator typed in the last part moves nowhere.
+        TypeOnFocus(QStringLiteral("."));
+        QCOMPARE(QApplication::focusWidget(), window.picker);
+        const QDateTimeEdit::Section leftwards[] = {
+            QDateTimeEdit::MonthSection, QDateTimeEdit::DaySection, QDateTimeEdit::DaySection};
+        for (const QDateTimeEdit::Section section : leftwards) {
+            PressOnFocus(Qt::Key_Left, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), window.picker);
+            QCOMPARE(window.picker->currentSection(), section);
+        }
+        QCOMPARE(window.picker->Date(), Day(2026, 12, 16) + 0.25);
+        PressOnFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.after);
+        PressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), window.picker);
+        PressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), window.before);
+    }
+
+    // F4 and Alt+Down drop the calendar down on the held date; Esc closes it
+    // and leaves the date as it was, Enter takes the day chosen with the
+    // arrow keys.
+    // Neither key steps the date itself.
+    void keysDropTheCalendarDown_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void keysDropTheCalendarDown() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        RegionalFormatsGuard guard;
+        SetShortDate("dd.MM.yyyy", '.');
+        PickerWindow window;
+        QVERIFY(window.TabIn());
+        const auto open = [&] { PressOnFocus(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+
+        open();
+        QTRY_VERIFY(window.CalendarShown());
+        QCOMPARE(window.picker->calendarWidget()->selectedDate(), QDate(2026, 12, 16));
+        QCOMPARE(window.picker->Date(), Day(2026, 12, 16) + 0.25);
+        PressOnFocus(Qt::Key_Right);  // a day on, then taken back
+        PressOnFocus(Qt::Key_Escape);
+        QTRY_VERIFY(!window.CalendarShown());
+        QTRY_COMPARE(QApplication::focusWidget(), window.picker);
+        QCOMPARE(window.picker->Date(), Day(2026, 12, 16) + 0.25);
+
+        open();
+        QTRY_VERIFY(window.CalendarShown());
+        PressOnFocus(Qt::Key_Down);  // a week on
+        PressOnFocus(Qt::Key_Return);
+        QTRY_VERIFY(!window.CalendarShown());
+        QTRY_COMPARE(QApplication::focusWidget(), window.picker);
+        QCOMPARE(window.picker->text(), QStringLiteral("23.12.2026"));
+        QCOMPARE(window.picker->Date(), Day(2026, 12, 23) + 0.25);
     }
 };
 

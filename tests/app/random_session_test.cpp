@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 #include <cmath>
@@ -867,7 +868,11 @@ void TSession::Paste(const TField& field, const QString& text, bool replace,
         QTest::keyClick(field.edit, Qt::Key_End);
     const QString old = field.edit->text();
     QTest::keyClick(field.edit, Qt::Key_V, Qt::ControlModifier);
-    if (!field.read_only) expected[IndexOf(field.edit)] = replace ? text : old + text;
+    // A field of one line takes a pasted text up to its first line break;
+    // with nothing before the break it keeps what it had.
+    const QString line = text.left(text.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))));
+    if (!field.read_only && !line.isEmpty())
+        expected[IndexOf(field.edit)] = replace ? line : old + line;
 }
 
 // A paste is the way to get control characters, random bytes and very long
@@ -1053,6 +1058,8 @@ void TSession::PickerCalendar() {
     static const TMove kMoves[] = {
         {Qt::Key_Left, -1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -7}, {Qt::Key_Down, 7}};
     const QDate start = calendar->selectedDate();
+    // Esc takes back the days that the moves showed on the way.
+    const QDate dropped_on = picker->date();
     QDate target = start;
     const int moves = static_cast<int>(random_.Between(0, 4));
     for (int i = 0; i < moves; ++i) {
@@ -1066,7 +1073,6 @@ void TSession::PickerCalendar() {
              .arg(start.toString(Qt::ISODate))
              .arg(moves)
              .arg(target.toString(Qt::ISODate), QLatin1String(take ? "Enter" : "Esc")));
-    const QDate shown_before = picker->date();
     QTest::keyClick(days, take ? Qt::Key_Return : Qt::Key_Escape);
     waited.restart();
     while (calendar->isVisible() && waited.elapsed() < 5000) QTest::qWait(5);
@@ -1080,7 +1086,7 @@ void TSession::PickerCalendar() {
     while (!(form_->isActiveWindow() && QApplication::focusWidget() != nullptr) &&
            waited.elapsed() < 5000)
         QTest::qWait(5);
-    const QDate expected = take ? target : shown_before;
+    const QDate expected = take ? target : dropped_on;
     SESSION_EXPECT(picker->date() == expected,
                    QStringLiteral("picker shows %1, expected %2")
                        .arg(picker->date().toString(Qt::ISODate), expected.toString(Qt::ISODate)));

@@ -3,8 +3,10 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -773,6 +775,23 @@ class WindowTest : public QObject {
         QCOMPARE(UnixToDateTimeOutputs(), QStringList({"0", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(form_->Edit19->text().isEmpty());
         QCOMPARE(recorder_->Boxes.size(), 0u);
+    }
+
+    // Every field of the window keeps a pasted text up to its first line
+    // break; the read-only ones take no paste at all.
+    void everyFieldCutsAPasteAtTheLineBreak() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("12\n34"));
+        int fields = 0;
+        for (QLineEdit* field : form_->findChildren<QLineEdit*>()) {
+            if (!field->objectName().startsWith(QLatin1String("Edit"))) continue;
+            ++fields;
+            const QString before = field->text();
+            ClickInto(field);
+            field->selectAll();
+            PressOnFocus(Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), field->isReadOnly() ? before : QStringLiteral("12"));
+        }
+        QCOMPARE(fields, 17);
     }
 
     void letterInFieldIsText() {

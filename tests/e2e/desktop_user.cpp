@@ -141,11 +141,42 @@ bool TDesktopUser::Keys(const QStringList& keys) {
     return Xdotool(QStringList{"key", "--delay", kKeyDelayMs} + keys).ok;
 }
 
-std::optional<QString> TDesktopUser::ReadClipboard() {
+std::optional<QString> TDesktopUser::ReadSelection(const QString& selection) {
     const TResult result =
-        Run(QStringLiteral(QUENDRA_XCLIP), {"-o", "-selection", "clipboard", "-t", "UTF8_STRING"});
+        Run(QStringLiteral(QUENDRA_XCLIP), {"-o", "-selection", selection, "-t", "UTF8_STRING"});
     if (!result.ok) return std::nullopt;
     return result.output;
+}
+
+TDesktopUser::~TDesktopUser() { EndOffer(); }
+
+void TDesktopUser::EndOffer() {
+    if (offer_ == nullptr) return;
+    offer_->kill();
+    offer_->waitForFinished();
+    offer_.reset();
+}
+
+// xclip in the foreground holds the selection and answers every request for
+// it until it is killed.
+bool TDesktopUser::Offer(const QString& text, const QString& selection) {
+    EndOffer();
+    offer_ = std::make_unique<QProcess>();
+    offer_->setProcessEnvironment(environment_);
+    offer_->setChildProcessModifier(EndWithParent);
+    offer_->start(QStringLiteral(QUENDRA_XCLIP), {"-i", "-quiet", "-selection", selection});
+    if (!offer_->waitForStarted(kToolTimeoutMs)) {
+        error_ = QStringLiteral("xclip did not start");
+        return false;
+    }
+    offer_->write(text.toUtf8());
+    offer_->waitForBytesWritten(kToolTimeoutMs);
+    offer_->closeWriteChannel();
+    if (!PollUntil(kToolTimeoutMs, [&] { return ReadSelection(selection) == text; })) {
+        error_ = QStringLiteral("the %1 selection did not take the text").arg(selection);
+        return false;
+    }
+    return true;
 }
 
 // xclip takes the clipboard with a marker text and ends after answering one

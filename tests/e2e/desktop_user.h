@@ -9,21 +9,28 @@
 //   user.Type("1105122190"); user.Keys({"Tab", "space"})
 //   user.Copy()                                      -> Ctrl+C, then the text that the
 //                                                       program put on the clipboard
+//   user.Offer("1105122190\n", "primary")            -> as if another program had
+//                                                       selected that text
 //
 // Every call waits at most a few seconds; a false or empty result leaves the
 // reason in Error().
 #pragma once
 
 #include <QPoint>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class TDesktopUser {
   public:
     explicit TDesktopUser(QProcessEnvironment environment);
+    ~TDesktopUser();
+    TDesktopUser(const TDesktopUser&) = delete;
+    TDesktopUser& operator=(const TDesktopUser&) = delete;
 
     static constexpr int kWaitMs = 10000;
 
@@ -52,6 +59,12 @@ class TDesktopUser {
     // clipboard is emptied first, so an old text is never taken for the copy.
     std::optional<QString> Copy();
 
+    // Puts `text` on the X selection `selection` ("clipboard" for Ctrl+V,
+    // "primary" for the middle button), held by xclip as another program
+    // that copied it would hold it, until the next offer or the end of this
+    // user. True once the selection gives the text back.
+    bool Offer(const QString& text, const QString& selection);
+
     QString Error() const { return error_; }
 
   private:
@@ -63,9 +76,12 @@ class TDesktopUser {
     TResult Xdotool(const QStringList& arguments) {
         return Run(QStringLiteral(QUENDRA_XDOTOOL), arguments);
     }
-    std::optional<QString> ReadClipboard();
+    std::optional<QString> ReadClipboard() { return ReadSelection(QStringLiteral("clipboard")); }
+    std::optional<QString> ReadSelection(const QString& selection);
+    void EndOffer();
     bool EmptyClipboard();
 
     QProcessEnvironment environment_;
     QString error_;
+    std::unique_ptr<QProcess> offer_;
 };

@@ -280,13 +280,29 @@ class WindowE2eTest : public QObject {
         QTest::newRow("English") << "en_US.UTF-8"
                                  << "01072005" << QStringList{"19", "23", "10"} << "1.5"
                                  << QStringList{"7", "1", "2005"} << "1105120390";
-        // Days above 28 are not typed: the picker fits the day to the month
-        // of the date it shows while the parts are typed, so what it keeps
-        // would depend on today's date.
         QTest::newRow("German, after a leap day, west of UTC")
             << "de_DE.UTF-8"
             << "01032004" << QStringList{"0", "0", "0"} << "-3,5" << QStringList{"1", "3", "2004"}
             << "1078111800";
+        // Typed with the separators, as it is written: each one moves on to
+        // the next part of the date and the focus stays in the picker. The
+        // leap day survives the months on the way that lack it.
+        QTest::newRow("German leap day with separators")
+            << "de_DE.UTF-8"
+            << "29.02.2024" << QStringList{"0", "0", "0"} << "0" << QStringList{"29", "2", "2024"}
+            << "1709164800";
+        QTest::newRow("English leap day with separators")
+            << "en_US.UTF-8"
+            << "02/29/2024" << QStringList{"0", "0", "0"} << "0" << QStringList{"29", "2", "2024"}
+            << "1709164800";
+        // The British short date has a two-digit year: 85 is 1985.
+        QTest::newRow("British two-digit year") << "en_GB.UTF-8"
+                                                << "010185" << QStringList{"0", "0", "0"} << "0"
+                                                << QStringList{"1", "1", "1985"} << "473385600";
+        QTest::newRow("British two-digit year with separators")
+            << "en_GB.UTF-8"
+            << "31/12/49" << QStringList{"23", "59", "59"} << "0" << QStringList{"31", "12", "2049"}
+            << "2524607999";
     }
 
     void dateTimeToUnix() {
@@ -311,6 +327,57 @@ class WindowE2eTest : public QObject {
         QCOMPARE(CopyField(kMonthIn), date[1]);
         QCOMPARE(CopyField(kYearIn), date[2]);
         QCOMPARE(CopyField(kTimestampOut), timestamp);
+    }
+
+    // A timestamp copied with its line break, as from a terminal, pasted
+    // into "Unix timestamp" with Ctrl+V or the middle button: the field
+    // takes it without the line break and the command converts it.
+    void pastedLineBreakIsDropped_data() {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<int>("button");  // 0: Ctrl+V after a left click
+        QTest::newRow("Ctrl+V") << "clipboard" << 0;
+        QTest::newRow("middle button") << "primary" << 2;
+    }
+    void pastedLineBreakIsDropped() {
+        QFETCH(QString, selection);
+        QFETCH(int, button);
+        StartQuendra("de_DE.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(user_->Offer("1105122190\n", selection), qPrintable(user_->Error()));
+        if (button == 0)
+            QVERIFY(Click(kTimestampIn) && user_->Keys({"ctrl+v"}));
+        else
+            QVERIFY(user_->Click(window_, At(kTimestampIn), button));
+        QVERIFY(Click(kUnixToDateTime));
+        QCOMPARE(CopyResult(), QStringLiteral("07.01.2005 18:23:10"));
+        QCOMPARE(CopyField(kTimestampIn), QStringLiteral("1105122190"));
+    }
+
+    // The calendar without the mouse: F4 or Alt+Down drops it down on the
+    // date typed, the arrow keys move the day, Enter takes it and Esc leaves
+    // the date as it was.
+    void calendarByKeyboard_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("date");
+        QTest::newRow("F4, a day on, Enter")
+            << QStringList{"F4", "Right", "Return"} << QStringList{"8", "1", "2005"};
+        QTest::newRow("Alt+Down, a week on, Enter")
+            << QStringList{"alt+Down", "Down", "Return"} << QStringList{"14", "1", "2005"};
+        QTest::newRow("F4, a day on, Esc")
+            << QStringList{"F4", "Right", "Escape"} << QStringList{"7", "1", "2005"};
+    }
+    void calendarByKeyboard() {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, date);
+        StartQuendra("de_DE.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(user_->Keys({"Tab"}));
+        QVERIFY(user_->Type("07012005"));
+        for (const QString& key : keys) QVERIFY(user_->Keys({key}));
+        QVERIFY(Click(kDateTimeToUnix));
+        QCOMPARE(CopyField(kDayIn), date[0]);
+        QCOMPARE(CopyField(kMonthIn), date[1]);
+        QCOMPARE(CopyField(kYearIn), date[2]);
     }
 
     // Without the mouse: the window opens in the middle of the screen with
