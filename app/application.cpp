@@ -97,6 +97,14 @@ TErrorFacts Facts(std::exception_ptr error) {
 
 QString ModuleName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
 
+// The active window owns the box. Where the desktop activates no window of
+// ours (a Wayland compositor may not, without a keyboard), the main window
+// does, so that the box still opens over it rather than on its own.
+QWidget* ErrorBoxOwner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return Application != nullptr ? Application->MainForm : nullptr;
+}
+
 void ShowFallbackBox(const TErrorFacts& facts) {
     ShowMessageBox(nullptr, QStringLiteral("Anwendungsfehler"),
                    FallbackBoxText(facts.class_name, ModuleName(), facts.message));
@@ -258,6 +266,19 @@ void TForm::CentreOnPrimaryScreen() {
          area.top() + std::max(0, (area.height() - size.height()) / 2));
 }
 
+// The window has a fixed size and cannot be maximised. Where the toolkit
+// draws the decorations itself (on Wayland) they offer a maximise button all
+// the same; the state it asks for is given back at once.
+void TForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isWindow() &&
+        (windowState() & Qt::WindowMaximized)) {
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
+}
+
 // Closing is always allowed; closing the main window ends the program.
 void TForm::closeEvent(QCloseEvent* event) {
     if (Application != nullptr && Application->MainForm == this) TerminateApplication();
@@ -297,7 +318,7 @@ void ReportUnhandledError(std::exception_ptr error) noexcept {
     const TErrorFacts facts = Facts(error);
     if (facts.is_abort) return;
     if (facts.is_exception)
-        ShowMessageBox(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
+        ShowMessageBox(ErrorBoxOwner(), QGuiApplication::applicationDisplayName(),
                        ErrorBoxText(facts.message));
     else
         ShowFallbackBox(facts);
