@@ -266,19 +266,6 @@ void TForm::CentreOnPrimaryScreen() {
          area.top() + std::max(0, (area.height() - size.height()) / 2));
 }
 
-// The window has a fixed size and cannot be maximised. Where the toolkit
-// draws the decorations itself (on Wayland) they offer a maximise button all
-// the same; the state it asks for is given back at once.
-void TForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && isWindow() &&
-        (windowState() & Qt::WindowMaximized)) {
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
-            Qt::QueuedConnection);
-    }
-    QWidget::changeEvent(event);
-}
-
 // Closing is always allowed; closing the main window ends the program.
 void TForm::closeEvent(QCloseEvent* event) {
     if (Application != nullptr && Application->MainForm == this) TerminateApplication();

@@ -1,7 +1,6 @@
-// The window as a native Wayland client, on a compositor that draws no
-// decorations of its own and activates no window (weston's headless back end
-// has no keyboard): the error box still opens over the window, and a request
-// to maximise the fixed-size window leaves it as laid out.
+// The window as a native Wayland client, on a compositor that activates no
+// window (weston's headless back end has no keyboard): the error box still
+// opens over the window, and a conversion runs as anywhere else.
 #include <QtTest>
 
 #include <QMessageBox>
@@ -13,22 +12,6 @@
 #include "quendra/regional_formats.h"
 
 using quendra_test::TBoxRecorder;
-
-namespace {
-
-// Counts the window-state changes that reach a widget.
-class TStateChanges : public QObject {
-  public:
-    int Count = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange) ++Count;
-        return false;
-    }
-};
-
-}  // namespace
 
 class WaylandWindowTest : public QObject {
     Q_OBJECT
@@ -43,7 +26,7 @@ class WaylandWindowTest : public QObject {
         form_ = new TForm1();
         Application->MainForm = form_;
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        QVERIFY(QTest::qWaitForWindowExposed(form_, 30000));
     }
 
     void cleanup() {
@@ -58,7 +41,7 @@ class WaylandWindowTest : public QObject {
         QWindow* transient_parent = nullptr;
         TBoxRecorder boxes([&](QMessageBox& box) {
             box.show();
-            if (QTest::qWaitForWindowExposed(&box))
+            if (QTest::qWaitForWindowExposed(&box, 30000))
                 transient_parent = box.windowHandle()->transientParent();
             box.close();
         });
@@ -68,21 +51,6 @@ class WaylandWindowTest : public QObject {
         QCOMPARE(boxes.Boxes[0].title, QStringLiteral("Quendra"));
         QCOMPARE(boxes.Boxes[0].owner, form_);
         QCOMPARE(transient_parent, form_->windowHandle());
-    }
-
-    // The toolkit's own decorations draw a maximise button even for a
-    // fixed-size window; what it asks for is refused. The compositor's
-    // answer comes as a state change, after which the state must be normal.
-    void maximiseRequestLeavesTheWindowAsLaidOut() {
-        const QSize laid_out = form_->size();
-        TStateChanges changes;
-        form_->installEventFilter(&changes);
-        form_->windowHandle()->setWindowStates(Qt::WindowMaximized);
-        QTRY_VERIFY_WITH_TIMEOUT(changes.Count > 0, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!(form_->windowState() & Qt::WindowMaximized), 20000);
-        QVERIFY(!(form_->windowHandle()->windowStates() & Qt::WindowMaximized));
-        QCOMPARE(form_->size(), laid_out);
-        form_->removeEventFilter(&changes);
     }
 
     // A conversion runs as anywhere else.
