@@ -361,17 +361,4 @@ void RaiseEndingSignal() {
     raise(number);
 }
 
-void SaveScreenshotWhenShown(const QString& path) {
-    auto* poll = new QTimer(Application);
-    QObject::connect(poll, &QTimer::timeout, Application, [poll, path] {
-        const QWindow* window = Form1 != nullptr ? Form1->windowHandle() : nullptr;
-        if (window == nullptr || !window->isExposed()) return;
-        poll->stop();
-        if (!Form1->grab().save(path))
-            qWarning("Could not save the screenshot to %s", qPrintable(path));
-        TerminateApplication();
-    });
-    poll->start(50);
-}
-
 }  // namespace quendra_app

@@ -133,8 +133,4 @@ int EndingSignal();
 // shell sees an interrupted program (status 130); returns when there is none.
 void RaiseEndingSignal();
 
-// Saves an image of the main window to `path` once it is on screen, then ends
-// the run. For screenshots on machines without a display.
-void SaveScreenshotWhenShown(const QString& path);
-
 }  // namespace quendra_app

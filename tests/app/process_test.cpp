@@ -1,8 +1,6 @@
 // The real executable as a child process: how it ends, seen from outside.
 #include <QtTest>
 
-#include <QFontMetrics>
-#include <QImage>
 #include <QProcess>
 #include <csignal>
 #include <vector>
@@ -136,29 +134,6 @@ class ProcessTest : public QObject {
             QVERIFY2(WIFSIGNALED(status), qPrintable(QString::number(status)));
             QCOMPARE(WTERMSIG(status), number);
         }
-    }
-
-    // The screenshot mode used where there is no display: an image of the
-    // whole client area, then the normal end.
-    void screenshotOfTheWindow() {
-        QTemporaryDir directory;
-        QVERIFY(directory.isValid());
-        const QString path = directory.filePath("quendra.png");
-        QProcess child;
-        QProcessEnvironment environment = ChildEnvironment();
-        environment.insert("QUENDRA_SCREENSHOT", path);
-        child.setProcessEnvironment(environment);
-        child.start(QUENDRA_EXECUTABLE, {});
-        QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        const QImage image(path);
-        QVERIFY(!image.isNull());
-        QFont font(QStringLiteral("Sans Serif"), 8);
-        font.setStyleHint(QFont::SansSerif);
-        const double scale = QFontMetrics(font).height() / 13.0;
-        QCOMPARE(image.size() / image.devicePixelRatio(),
-                 QSize(qRound(532 * scale), qRound(260 * scale)));
     }
 };
 

@@ -111,7 +111,6 @@ class WindowE2eTest : public QObject {
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("XDG_RUNTIME_DIR", home_->path());
         environment.insert("PATH", home_->filePath("opener") + ":" + environment.value("PATH"));
-        environment.remove("QUENDRA_SCREENSHOT");
         // In a sanitizer build: libdbus's own leak at exit is not Quendra's.
         const QString lsan = environment.value("LSAN_OPTIONS");
         environment.insert("LSAN_OPTIONS", (lsan.isEmpty() ? "" : lsan + ":") +
