@@ -110,6 +110,14 @@ TErrorFacts Facts(std::exception_ptr error) {
 
 QString ModuleName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
 
+// The active window owns the box. Where the desktop activates no window of
+// ours (a Wayland compositor may not, without a keyboard), the main window
+// does, so that the box still opens over it rather than on its own.
+QWidget* ErrorBoxOwner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return Application != nullptr ? Application->MainForm : nullptr;
+}
+
 void ShowFallbackBox(const TErrorFacts& facts) {
     ShowMessageBox(nullptr, QStringLiteral("Anwendungsfehler"),
                    FallbackBoxText(facts.class_name, ModuleName(), facts.message));
@@ -355,7 +363,7 @@ void ReportUnhandledError(std::exception_ptr error) noexcept {
     const TErrorFacts facts = Facts(error);
     if (facts.is_abort) return;
     if (facts.is_exception)
-        ShowMessageBox(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
+        ShowMessageBox(ErrorBoxOwner(), QGuiApplication::applicationDisplayName(),
                        ErrorBoxText(facts.message));
     else
         ShowFallbackBox(facts);

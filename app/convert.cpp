@@ -1,5 +1,7 @@
 #include "convert.h"
 
+#include "accessibility.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <limits>
@@ -39,26 +41,10 @@ QFont WindowFont() {
     return font;
 }
 
-// A screen reader names each field after its caption; the panels' titles
-// tell the two "Unix timestamp" fields (and the other pairs) apart. The whole
-// date and time is captioned "or", which names nothing, so it is named for
-// what it holds.
-void NameFieldsAfterCaptions(TForm1& form) {
-    const std::pair<QWidget*, const QLabel*> captioned[] = {
-        {form.Edit12, form.Label11}, {form.Edit17, form.Label16}, {form.Edit18, form.Label17},
-        {form.Edit20, form.Label19}, {form.Edit21, form.Label20}, {form.Edit22, form.Label21},
-        {form.Edit1, form.Label1},   {form.Edit19, form.Label18}, {form.Edit26, form.Label25},
-        {form.Edit2, form.Label2},   {form.Edit23, form.Label22}, {form.Edit24, form.Label23},
-        {form.Edit25, form.Label24}, {form.Edit27, form.Label26}, {form.Edit28, form.Label27},
-        {form.Edit29, form.Label28}};
-    for (const auto& [field, caption] : captioned) field->setAccessibleName(caption->text());
-    form.Edit30->setAccessibleName(QStringLiteral("Date and time"));
-    form.DateTimePicker2->setAccessibleName(QStringLiteral("Date"));
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quendra by Tovenby"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -71,7 +57,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     CreatePanelDateTimeToUnix();
     CreatePanelUnixToDateTime();
     CreateBottomRow();
-    NameFieldsAfterCaptions(*this);
+    DescribeForScreenReaders(*this);
     SetTabOrder();
     BindClick(Button1, &TForm1::Button1Click);
     BindClick(Button2, &TForm1::Button2Click);

@@ -1,5 +1,6 @@
 #include "up_down.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -58,6 +59,9 @@ void TUpDown::SetPosition(int position) {
     position_ = Min <= Max ? std::clamp(position, Min, Max) : position;
     if (associate_ != nullptr)
         associate_->setText(QString::fromStdString(quendra::IntegerToText(position_)));
+    // A screen reader following the spinner hears the new value.
+    QAccessibleValueChangeEvent changed(this, position_);
+    QAccessible::updateAccessibility(&changed);
 }
 
 int TUpDown::StartPosition() const {

@@ -42,6 +42,9 @@ class TUpDown : public QWidget {
     int Position() const { return position_; }
     // Takes the position, held within Min..Max, and writes it into the field.
     void SetPosition(int position);
+    // The position the next step starts from: the field's plain whole number
+    // within Min..Max, or else the spinner's own last position.
+    int StartPosition() const;
 
     // The arrow buttons, for the form's tests and for styling.
     QToolButton* UpButton() const { return up_; }
@@ -58,7 +61,6 @@ class TUpDown : public QWidget {
 
   private:
     void Step(int direction);
-    int StartPosition() const;
 
     QPointer<QLineEdit> associate_;
     QToolButton* up_ = nullptr;

@@ -28,6 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quendra developers <${QUENDRA_AUTHOR_EMAIL}
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The toolkit's Wayland plugin is loaded at run time, so no library link
+# names it; on a Wayland desktop without X the program cannot start without it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
 # The links open through xdg-open; without it they report an error box.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
