@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "locale_parsing.h"
 #include "quendra/date_time.h"
 #include "quendra/date_time_text.h"
 #include "quendra/locale_source.h"
