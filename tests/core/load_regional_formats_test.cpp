@@ -286,7 +286,8 @@ TEST_F(LoadFromSource, DatePatternsFollowCalendarTypeAndLanguage) {
         {"3", "17", "gg yy/MM/dd", "ggg ee/MM/dd", "ggg ee/MM/dd"},
         {"4", "4", "yyyy年M月d日", "eeee年M月d日", "eeee年M月d日"},
         {"5", "18", "YyYy-mm-dd", "eeee-mm-dd", "eeee-mm-dd"},
-        {"3", "9", "y/M/d 'yes'", "e/M/d 'ees'", "e/M/d 'ees'"},
+        {"3", "9", "y/M/d 'yes'", "e/M/d 'yes'", "e/M/d 'yes'"},  // quoted text stays
+        {"3", "9", "\"gg\" yy 'y'\"", "\"gg\" ee 'y'\"", "\"gg\" ee 'y'\""},
         {"4", "9", "gGg yyyyy yyy", "gggg eeeee eee", "gggg eeeee eee"},
         {"5", "9", "年y", "年e", "年e"},
         {"3", "9", "yy\xE5\xB9", "ee\xE5\xB9", "ee\xE5\xB9"},  // cut character at the end
