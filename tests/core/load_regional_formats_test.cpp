@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "locale_parsing.h"
 #include "quendra/date_time.h"
 #include "quendra/date_time_text.h"
 #include "quendra/locale_source.h"
@@ -196,7 +197,8 @@ TEST_F(LoadFromSource, DatePatternsFollowCalendarTypeAndLanguage) {
         {"3", "17", "gg yy/MM/dd", "ggg ee/MM/dd", "ggg ee/MM/dd"},
         {"4", "4", "yyyy年M月d日", "eeee年M月d日", "eeee年M月d日"},
         {"5", "18", "YyYy-mm-dd", "eeee-mm-dd", "eeee-mm-dd"},
-        {"3", "9", "y/M/d 'yes'", "e/M/d 'ees'", "e/M/d 'ees'"},
+        {"3", "9", "y/M/d 'yes'", "e/M/d 'yes'", "e/M/d 'yes'"},  // quoted text stays
+        {"3", "9", "\"gg\" yy 'y'\"", "\"gg\" ee 'y'\"", "\"gg\" ee 'y'\""},
         {"4", "9", "gGg yyyyy yyy", "gggg eeeee eee", "gggg eeeee eee"},
         {"5", "9", "年y", "年e", "年e"},
         {"3", "9", "yy\xE5\xB9", "ee\xE5\xB9", "ee\xE5\xB9"},  // cut character at the end
@@ -265,6 +267,96 @@ TEST_F(LoadFromSource, ErasAreTakenAsGiven) {
     source.eras = {TEra{1, 1, 1, 1911, -1, "民前"}, TEra{1912, 1, 1, 1, 1, "民國"}};
     LoadRegionalFormats(source);
     ExpectEras(RegionalFormats.Eras, source.eras);
+}
+
+// ---- strftime formats as patterns -------------------------------------------
+
+TEST(StrftimeToPattern, TranslatesDateConversions) {
+    struct Case {
+        std::string_view format;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"%d.%m.%Y", "dd.MM.yyyy"},
+        {"%m/%d/%y", "MM/dd/yy"},
+        {"%D", "MM/dd/yy"},
+        {"%F", "yyyy-MM-dd"},
+        {"%e.%-m.%y", "d.M.yy"},
+        {"%-d/%_m/%0e", "d/M/dd"},
+        {"%b %h %B %a %A", "MMM MMM MMMM ddd dddd"},
+        {"%A, %d ta %b, %Y", "dddd, dd 'ta' MMM, yyyy"},
+        {"%a, %Y.eko %bren %da", "ddd, yyyy.'eko' MMM'ren' dd'a'"},
+        {"%Y年%m月%d日", "yyyy年MM月dd日"},
+        {"%EC %Ey", "gg eeee"},
+        {"%d%d", "dd''dd"},  // two runs, not "dddd"
+        {"%e%d", "d''dd"},   // not "ddd"
+        {"%b%m", "MMM''MM"},
+        {"%m%d", "MMdd"},
+        {"%d'%m\"%Y", "dd\"'\"MM'\"'yyyy"},
+        {"l'an %Y", "'l'\"'\"'an' yyyy"},
+        {"%%%d%n%t", "%dd\n\t"},
+        {"", ""},
+        {"plain", "'plain'"},
+        // No pattern equivalent.
+        {"%H:%M", std::nullopt},
+        {"%T", std::nullopt},
+        {"%r", std::nullopt},
+        {"%x", std::nullopt},
+        {"%^a", std::nullopt},
+        {"%#b", std::nullopt},
+        {"%-y", std::nullopt},
+        {"%5d", std::nullopt},
+        {"%Od", std::nullopt},
+        {"%EY", std::nullopt},
+        {"%-D", std::nullopt},
+        {"%d.%", std::nullopt},
+        {"%-", std::nullopt},
+        {"%E", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(StrftimeToPattern(c.format), c.expected);
+    }
+}
+
+// ---- Era entries --------------------------------------------------------------
+
+TEST(ErasFromEntries, ReadsOrdersAndMergesEntries) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> entries;
+        std::vector<TEra> expected;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"first year kept apart, newest first",
+         {"+:2:2020/01/01:+*:R:%EC%Ey", "+:1:2019/05/01:2019/12/31:R:%EC",
+          "+:2:1990/01/01:2019/04/30:H:%EC%Ey", "+:1:1989/01/08:1989/12/31:H:%EC"},
+         {TEra{1989, 1, 8, 1, 1, "H"}, TEra{2019, 5, 1, 1, 1, "R"}}},
+        {"backwards to the start of time",
+         {"+:2:1913/01/01:+*:A:%EC%Ey", "+:1:1912/01/01:1912/12/31:A:%EC",
+          "+:1:1911/12/31:-*:B:%EC%Ey"},
+         {TEra{1, 1, 1, 1911, -1, "B"}, TEra{1912, 1, 1, 1, 1, "A"}}},
+        {"starts before year 1: -543 is 544 BC",
+         {"+:1:-543/01/01:+*:T:%EC %Ey"},
+         {TEra{1, 1, 1, 544, 1, "T"}}},
+        {"wholly before year 1", {"+:1:-0001/12/31:-*:BC:%EC%Ey"}, {}},
+        {"counting down", {"-:100:1000/06/15:1099/12/31:D:"}, {TEra{1000, 6, 15, 100, -1, "D"}}},
+        {"counting down backwards", {"-:200:0100/01/01:-*:U:"}, {TEra{1, 1, 1, 101, 1, "U"}}},
+        {"same name, numbering starts anew",
+         {"+:1:1900/01/01:+*:S:", "+:1:1901/01/01:+*:S:"},
+         {TEra{1900, 1, 1, 1, 1, "S"}, TEra{1901, 1, 1, 1, 1, "S"}}},
+        {"no format field", {"+:1:1900/01/01:+*:N"}, {TEra{1900, 1, 1, 1, 1, "N"}}},
+        {"malformed entries skipped",
+         {"*:1:1900/01/01:+*:X:", "+:x:1900/01/01:+*:X:", "+:1:1900/13/01:+*:X:",
+          "+:1:1900/01/32:+*:X:", "+:1:0000/01/01:+*:X:", "+:1:1900/01:+*:X:",
+          "+:1:1900/01/01:*:X:", "+:1:1900/01/01", "", ":::::", "+:1:1900/01/01:+*:OK:"},
+         {TEra{1900, 1, 1, 1, 1, "OK"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEras(ErasFromEntries(c.entries), c.expected);
+    }
 }
 
 }  // namespace
