@@ -17,8 +17,8 @@ TDateTime CurrentDateTime() {
     clock_gettime(CLOCK_REALTIME, &now);
     tzset();  // follow a changed TZ, as the desktop's clock would
     std::tm local{};
-    if (localtime_r(&now.tv_sec, &local) == nullptr)
-        return detail::DateTimeFromClock({0, 0, 0, 0, 0, 0, 0});  // fails as an invalid date
+    // A time localtime_r cannot break down reads as year 0, an invalid date.
+    if (localtime_r(&now.tv_sec, &local) == nullptr) local.tm_year = -1900;
     return detail::DateTimeFromClock({local.tm_year + 1900LL, local.tm_mon + 1, local.tm_mday,
                                       local.tm_hour, local.tm_min, local.tm_sec,
                                       static_cast<int>(now.tv_nsec / 1'000'000)});

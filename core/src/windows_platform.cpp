@@ -22,8 +22,8 @@ void LoadRegionalFormats() { LoadRegionalFormats(WindowsLocaleSource()); }
 namespace detail {
 
 // Windows x64 starts each thread with the x87 precision at 53 bits, and the
-// C library's _control87 leaves the precision alone on x64: the word is
-// loaded directly.
+// C library's _control87 does not set the precision on x64 (its precision
+// mask is documented as unsupported there): the word is loaded directly.
 void LoadX87ControlWord(unsigned short control) { __asm__ volatile("fldcw %0" : : "m"(control)); }
 
 }  // namespace detail

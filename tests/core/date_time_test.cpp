@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "local_clock.h"
 #include "quendra/exceptions.h"
 
 namespace quendra {
@@ -212,6 +213,49 @@ TEST(SplitDateTime, RoundTripsEveryDayOfTheYears1To9999) {
         }
     }
     EXPECT_EQ(expected_value, kLastDate + 1);
+}
+
+// ---- The local clock's reading --------------------------------------------------
+
+TEST(DateTimeFromClock, GivesTheReadingToTheMillisecond) {
+    // The time of day is rounded to a double first, then the sum.
+    auto expected = [](long double date, long double ms) {
+        return static_cast<double>(date + static_cast<double>(ms / 86400000.0L));
+    };
+    EXPECT_EQ(detail::DateTimeFromClock({2005, 1, 7, 19, 23, 10, 250}), expected(38359, 69790250));
+    EXPECT_EQ(detail::DateTimeFromClock({1, 1, 1, 0, 0, 0, 0}), -693593.0);
+    EXPECT_EQ(detail::DateTimeFromClock({9999, 12, 31, 23, 59, 59, 999}),
+              expected(2958465, 86399999));
+}
+
+TEST(DateTimeFromClock, RejectsReadingsOutOfRange) {
+    struct Case {
+        detail::LocalClockReading reading;
+        const char* message;
+    };
+    const char* const date = "Ungültiges Argument zum Codieren des Datums";
+    const char* const time = "Ungültiges Argument zum Codieren der Uhrzeit";
+    const Case cases[] = {
+        {{0, 1, 1, 0, 0, 0, 0}, date},     {{10000, 1, 1, 0, 0, 0, 0}, date},
+        {{67506, 1, 1, 0, 0, 0, 0}, date},  // not wrapped to 1970 through 16 bits
+        {{2005, 13, 1, 0, 0, 0, 0}, date}, {{2005, 0, 1, 0, 0, 0, 0}, date},
+        {{2005, 2, 29, 0, 0, 0, 0}, date}, {{2005, 1, -1, 0, 0, 0, 0}, date},
+        {{2005, 1, 7, 24, 0, 0, 0}, time}, {{2005, 1, 7, 0, 60, 0, 0}, time},
+        {{2005, 1, 7, 0, 0, 60, 0}, time}, {{2005, 1, 7, 0, 0, 0, 1000}, time},
+        {{2005, 1, 7, -1, 0, 0, 0}, time},
+    };
+    for (const Case& c : cases) {
+        const detail::LocalClockReading& r = c.reading;
+        SCOPED_TRACE(testing::Message()
+                     << r.year << "-" << r.month << "-" << r.day << " " << r.hour << ":" << r.minute
+                     << ":" << r.second << "." << r.millisecond);
+        try {
+            detail::DateTimeFromClock(r);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 }  // namespace
