@@ -30,12 +30,13 @@ ifeq ($(WINDOWS),1)
 endif
 
 # The core and its tests as Windows programs (MinGW-w64), run under Wine. The
-# last step waits for the prefix's wineserver to end.
+# last step waits for the wineservers of the test prefixes to end.
 windows-test: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows
 	ctest --preset windows; status=$$?; \
-	WINEPREFIX=$(CURDIR)/build/windows/wine-prefix wineserver -w; exit $$status
+	for prefix in build/windows/wine-prefix build/windows/wine-locale-prefix; do \
+	    WINEPREFIX=$(CURDIR)/$$prefix wineserver -w; done; exit $$status
 
 asan-test:
 	$(MAKE) test PRESET=asan

@@ -7,22 +7,28 @@ find_program(QUENDRA_WINE wine REQUIRED)
 find_program(QUENDRA_WINEBOOT wineboot REQUIRED)
 find_program(QUENDRA_WINESERVER wineserver REQUIRED)
 
-set(QUENDRA_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 # Silent, without add-on installers, and never on the caller's display.
-set(QUENDRA_WINE_ENV
-    WINEPREFIX=${QUENDRA_WINEPREFIX}
+set(QUENDRA_WINE_QUIET
     WINEDEBUG=-all
     "WINEDLLOVERRIDES=mscoree,mshtml="
     --unset=DISPLAY
     --unset=WAYLAND_DISPLAY)
 
-add_custom_command(
-    OUTPUT ${QUENDRA_WINEPREFIX}/system.reg
-    COMMAND ${CMAKE_COMMAND} -E env ${QUENDRA_WINE_ENV} ${QUENDRA_WINEBOOT} -i
-    COMMAND ${CMAKE_COMMAND} -E env ${QUENDRA_WINE_ENV} ${QUENDRA_WINESERVER} -w
-    COMMENT "Creating the Wine prefix for the Windows tests"
-    VERBATIM)
-add_custom_target(wine_prefix ALL DEPENDS ${QUENDRA_WINEPREFIX}/system.reg)
+# A Wine prefix in the build tree, made by the target `target`; `env_var`
+# receives the environment (for `cmake -E env`) that runs Wine in it.
+function(quendra_wine_prefix target directory env_var)
+    set(env WINEPREFIX=${directory} ${QUENDRA_WINE_QUIET})
+    add_custom_command(
+        OUTPUT ${directory}/system.reg
+        COMMAND ${CMAKE_COMMAND} -E env ${env} ${QUENDRA_WINEBOOT} -i
+        COMMAND ${CMAKE_COMMAND} -E env ${env} ${QUENDRA_WINESERVER} -w
+        COMMENT "Creating the Wine prefix ${directory}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${directory}/system.reg)
+    set(${env_var} ${env} PARENT_SCOPE)
+endfunction()
+
+quendra_wine_prefix(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix QUENDRA_WINE_ENV)
 
 # Every program target made after this runs through Wine in that prefix: the
 # tests and their discovery by ctest alike.
