@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "quendra/date_pattern.h"
 #include "quendra/exceptions.h"
 
 namespace {
@@ -48,120 +49,56 @@ class QtFormatBuilder {
     bool hasSection_ = false;
 };
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// Day, month and year fields become Qt sections; times, nested patterns and
+// eras have no place in a date field and are dropped, and so are the
+// day-half markers, which belong to a time.
+class QtFormatTranslation final : public quendra::TPatternHandler {
+  public:
+    explicit QtFormatTranslation(const quendra::TRegionalFormats& formats) : formats_(formats) {}
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
-    return true;
-}
-
-std::size_t RunLength(std::string_view pattern, std::size_t at) {
-    std::size_t end = at;
-    while (end < pattern.size() && pattern[end] == pattern[at]) ++end;
-    return end - at;
-}
-
-// The "a"/"A" tokens; returns the characters consumed. The morning/afternoon
-// markers belong to a time and are dropped; the weekday names are kept.
-std::size_t TranslateA(std::string_view rest, QtFormatBuilder& out) {
-    if (StartsWithNoCase(rest, "am/pm")) return 5;
-    if (StartsWithNoCase(rest, "a/p")) return 3;
-    if (StartsWithNoCase(rest, "ampm")) return 4;
-    if (StartsWithNoCase(rest, "aaaa")) {
-        out.Token("dddd");
-        return 4;
-    }
-    if (StartsWithNoCase(rest, "aaa")) {
-        out.Token("ddd");
-        return 3;
-    }
-    out.Literal(rest.substr(0, 1));
-    return 1;
-}
-
-// A run of one letter; `previous` is the letter that began the last token, and
-// an "m" run right after an hour means minutes.
-void TranslateRun(char letter, std::size_t count, char& previous, QtFormatBuilder& out) {
-    static const char* const kDays[] = {"d", "dd", "ddd", "dddd"};
-    static const char* const kMonths[] = {"M", "MM", "MMM", "MMMM"};
-    switch (Lower(letter)) {
-        case 'd':
-            // Five or more name a nested pattern, which a date field cannot show.
-            if (count <= 4) out.Token(kDays[count - 1]);
-            break;
-        case 'm':
-            if (Lower(previous) == 'h') {
-                previous = 'n';
+    void OnPiece(const quendra::TPatternPiece& piece) override {
+        static const char* const kDays[] = {"d", "dd", "ddd", "dddd"};
+        static const char* const kMonths[] = {"M", "MM", "MMM", "MMMM"};
+        using Kind = quendra::TPatternPieceKind;
+        switch (piece.kind) {
+            case Kind::kText:
+                return out_.Literal(piece.text);
+            case Kind::kLetterA:
+                return out_.Literal(piece.source);
+            case Kind::kDateSeparator:
+                return Separator(formats_.DateSeparatorChar);
+            case Kind::kTimeSeparator:
+                return Separator(formats_.TimeSeparatorChar);
+            case Kind::kDay:
+                // Five or more name a nested pattern, which a date field cannot show.
+                if (piece.count <= 4) out_.Token(kDays[piece.count - 1]);
                 return;
-            }
-            out.Token(kMonths[std::min<std::size_t>(count, 4) - 1]);
-            break;
-        case 'y':
-            out.Token(count <= 2 ? "yy" : "yyyy");
-            break;
-        case 'h':
-        case 'n':
-        case 's':
-        case 'z':
-        case 't':
-        case 'c':
-        case 'g':
-        case 'e':
-            break;  // times, nested patterns and eras: nothing in a date field
-        default:
-            out.Literal(std::string(count, letter));
-            break;
+            case Kind::kMonth:
+                return out_.Token(kMonths[std::min<std::size_t>(piece.count, 4) - 1]);
+            case Kind::kYear:
+                return out_.Token(piece.count <= 2 ? "yy" : "yyyy");
+            default:
+                return;
+        }
     }
-    previous = letter;
-}
 
-void AppendSeparator(const std::optional<char>& separator, QtFormatBuilder& out) {
-    if (separator) out.Literal(std::string_view(&*separator, 1));
-}
+    QString Finish() { return out_.Finish(); }
 
-// Quoted text up to the same quote character, or to the end; returns the
-// characters consumed, quotes included.
-std::size_t TranslateQuoted(std::string_view rest, QtFormatBuilder& out) {
-    const std::size_t close = rest.find(rest[0], 1);
-    const std::size_t end = close == std::string_view::npos ? rest.size() : close;
-    out.Literal(rest.substr(1, end - 1));
-    return close == std::string_view::npos ? rest.size() : close + 1;
-}
+  private:
+    void Separator(const std::optional<char>& separator) {
+        if (separator) out_.Literal(std::string_view(&*separator, 1));
+    }
+
+    const quendra::TRegionalFormats& formats_;
+    QtFormatBuilder out_;
+};
 
 }  // namespace
 
 QString QtDateFormat(const quendra::TRegionalFormats& formats) {
-    const std::string_view pattern = formats.ShortDatePattern;
-    QtFormatBuilder out;
-    char previous = 0;
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        const char c = pattern[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == 'a' || c == 'A') {
-            previous = c;
-            i += TranslateA(pattern.substr(i), out);
-        } else if (IsAsciiLetter(c)) {
-            const std::size_t count = RunLength(pattern, i);
-            TranslateRun(c, count, previous, out);
-            i += count;
-        } else if (c == '\'' || c == '"') {
-            i += TranslateQuoted(pattern.substr(i), out);
-        } else {
-            if (c == '/')
-                AppendSeparator(formats.DateSeparatorChar, out);
-            else if (c == ':')
-                AppendSeparator(formats.TimeSeparatorChar, out);
-            else
-                out.Literal(pattern.substr(i, 1));
-            if (byte >= 0x80) previous = 0;  // a character of a multi-byte set ends any hour
-            ++i;
-        }
-    }
-    return out.Finish();
+    QtFormatTranslation translation(formats);
+    quendra::ReadDatePattern(formats.ShortDatePattern, translation);
+    return translation.Finish();
 }
 
 namespace {

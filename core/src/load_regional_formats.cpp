@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "language.h"
+#include "quendra/date_pattern.h"
 #include "quendra/locale_source.h"
 #include "quendra/regional_formats.h"
 
@@ -59,48 +61,45 @@ void ReadNames(const LocaleSource& source, NameList list, std::array<std::string
     }
 }
 
-// Length of the UTF-8 character that starts at `at`, never past the end.
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (length > text.size() - at) length = text.size() - at;
-    return length;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view lower) {
-    if (text.size() - at < lower.size()) return false;
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        const char c = text[at + i];
-        if (c != lower[i] && c != lower[i] - 'a' + 'A') return false;
-    }
-    return true;
-}
-
 // Era calendars show the era ("ggg") and the year within it ("e") where the
-// pattern has the Gregorian year: "gg yy/MM/dd" -> "ggg ee/MM/dd".
-std::string RewriteForEraCalendar(std::string_view pattern) {
-    static constexpr std::pair<std::string_view, std::string_view> kRewrites[] = {
-        {"gg", "ggg"}, {"yyyy", "eeee"}, {"yy", "ee"}, {"y", "e"}};
-    std::string result;
-    std::size_t at = 0;
-    while (at < pattern.size()) {
-        if (static_cast<unsigned char>(pattern[at]) >= 0x80) {
-            const std::size_t length = CharacterLength(pattern, at);
-            result.append(pattern, at, length);
-            at += length;
-            continue;
+// pattern has the Gregorian year: "gg yy/MM/dd" -> "ggg ee/MM/dd". Era
+// letters next to each other, in either case, become three for each pair;
+// quoted text stays as it is.
+class TEraCalendarRewrite final : public TPatternHandler {
+  public:
+    void OnPiece(const TPatternPiece& piece) override {
+        if (piece.kind == TPatternPieceKind::kEraName) {
+            era_letters_ += piece.source;
+            return;
         }
-        bool rewritten = false;
-        for (const auto& [from, to] : kRewrites) {
-            if (!StartsWithIgnoringCase(pattern, at, from)) continue;
-            result += to;
-            at += from.size();
-            rewritten = true;
-            break;
+        FlushEraLetters();
+        if (piece.kind == TPatternPieceKind::kYear) {
+            result_.append(piece.count, 'e');
+        } else {
+            result_ += piece.source;
         }
-        if (!rewritten) result += pattern[at++];
     }
-    return result;
+
+    std::string Result() && {
+        FlushEraLetters();
+        return std::move(result_);
+    }
+
+  private:
+    void FlushEraLetters() {
+        for (std::size_t pair = 0; pair < era_letters_.size() / 2; ++pair) result_ += "ggg";
+        if (era_letters_.size() % 2 != 0) result_ += era_letters_.back();
+        era_letters_.clear();
+    }
+
+    std::string result_;
+    std::string era_letters_;
+};
+
+std::string RewriteForEraCalendar(std::string_view pattern) {
+    TEraCalendarRewrite rewrite;
+    ReadDatePattern(pattern, rewrite);
+    return std::move(rewrite).Result();
 }
 
 std::string WithoutEraLetters(std::string pattern) {
@@ -108,18 +107,13 @@ std::string WithoutEraLetters(std::string pattern) {
     return pattern;
 }
 
-constexpr std::uint16_t kChinese = 4;
-constexpr std::uint16_t kJapanese = 17;
-constexpr std::uint16_t kKorean = 18;
-constexpr std::uint16_t kEnglish = 9;
-constexpr std::uint16_t kEnglishUnitedStates = 1;
-
 std::string AdaptDatePattern(std::string pattern, std::int32_t calendar_type,
                              std::uint16_t primary_language) {
     if (calendar_type >= 3 && calendar_type <= 5) return RewriteForEraCalendar(pattern);
     // Without their era calendar these languages' patterns keep no era.
-    if (primary_language == kChinese || primary_language == kJapanese ||
-        primary_language == kKorean)
+    if (primary_language == detail::kLanguageChinese ||
+        primary_language == detail::kLanguageJapanese ||
+        primary_language == detail::kLanguageKorean)
         return WithoutEraLetters(std::move(pattern));
     return pattern;
 }
@@ -135,8 +129,8 @@ void ReadLanguage(const LocaleSource& source, TRegionalFormats& formats) {
     const std::int32_t primary = ReadNumber(source, LocaleItem::PrimaryLanguage);
     const std::int32_t sub = ReadNumber(source, LocaleItem::SubLanguage);
     if (primary <= 0 || primary > 0x3FF) {
-        formats.PrimaryLanguage = kEnglish;
-        formats.SubLanguage = kEnglishUnitedStates;
+        formats.PrimaryLanguage = detail::kLanguageEnglish;
+        formats.SubLanguage = detail::kSubLanguageUnitedStates;
         return;
     }
     formats.PrimaryLanguage = static_cast<std::uint16_t>(primary);
@@ -188,7 +182,5 @@ void LoadRegionalFormats(const LocaleSource& source) {
     formats.Eras = source.Eras();
     RegionalFormats = std::move(formats);
 }
-
-void LoadRegionalFormats() { LoadRegionalFormats(GlibcLocaleSource()); }
 
 }  // namespace quendra

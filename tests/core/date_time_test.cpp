@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "local_clock.h"
 #include "quendra/exceptions.h"
 
 namespace quendra {
@@ -214,60 +215,47 @@ TEST(SplitDateTime, RoundTripsEveryDayOfTheYears1To9999) {
     EXPECT_EQ(expected_value, kLastDate + 1);
 }
 
-// ---- CurrentDateTime ------------------------------------------------------
+// ---- The local clock's reading --------------------------------------------------
 
-class CurrentDateTimeTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
-    }
-    void TearDown() override {
-        if (saved_tz_) {
-            setenv("TZ", saved_tz_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    static void SetZone(const char* tz) {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    // The local wall-clock time of a whole second as a TDateTime.
-    static TDateTime LocalAt(std::time_t t) {
-        std::tm local{};
-        localtime_r(&t, &local);
-        return CalendarToDateTime(static_cast<std::uint16_t>(local.tm_year + 1900),
-                                  static_cast<std::uint16_t>(local.tm_mon + 1),
-                                  static_cast<std::uint16_t>(local.tm_mday)) +
-               (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
-    }
-
-  private:
-    std::optional<std::string> saved_tz_;
-};
-
-TEST_F(CurrentDateTimeTest, AgreesWithTheLocalClock) {
-    constexpr double kTwoSeconds = 2.0 / 86400;
-    for (const char* tz : {"UTC0", "QND-5:45", "QNW+9:30"}) {
-        SCOPED_TRACE(tz);
-        SetZone(tz);
-        const std::time_t before = std::time(nullptr);
-        const TDateTime now = CurrentDateTime();
-        const std::time_t after = std::time(nullptr);
-        EXPECT_GE(now, LocalAt(before) - kTwoSeconds);
-        EXPECT_LE(now, LocalAt(after) + kTwoSeconds);
-        const double ms = now * 86400000.0;
-        EXPECT_NEAR(ms, std::round(ms), 0.01) << "not on a whole millisecond";
-    }
+TEST(DateTimeFromClock, GivesTheReadingToTheMillisecond) {
+    // The time of day is rounded to a double first, then the sum.
+    auto expected = [](long double date, long double ms) {
+        return static_cast<double>(date + static_cast<double>(ms / 86400000.0L));
+    };
+    EXPECT_EQ(detail::DateTimeFromClock({2005, 1, 7, 19, 23, 10, 250}), expected(38359, 69790250));
+    EXPECT_EQ(detail::DateTimeFromClock({1, 1, 1, 0, 0, 0, 0}), -693593.0);
+    EXPECT_EQ(detail::DateTimeFromClock({9999, 12, 31, 23, 59, 59, 999}),
+              expected(2958465, 86399999));
 }
 
-TEST_F(CurrentDateTimeTest, FollowsTheZone) {
-    SetZone("UTC0");
-    const TDateTime utc = CurrentDateTime();
-    SetZone("QND-5:45");
-    const TDateTime ahead = CurrentDateTime();
-    EXPECT_NEAR((ahead - utc) * 24, 5.75, 2.0 / 3600);
+TEST(DateTimeFromClock, RejectsReadingsOutOfRange) {
+    struct Case {
+        detail::LocalClockReading reading;
+        const char* message;
+    };
+    const char* const date = "Ungültiges Argument zum Codieren des Datums";
+    const char* const time = "Ungültiges Argument zum Codieren der Uhrzeit";
+    const Case cases[] = {
+        {{0, 1, 1, 0, 0, 0, 0}, date},     {{10000, 1, 1, 0, 0, 0, 0}, date},
+        {{67506, 1, 1, 0, 0, 0, 0}, date},  // not wrapped to 1970 through 16 bits
+        {{2005, 13, 1, 0, 0, 0, 0}, date}, {{2005, 0, 1, 0, 0, 0, 0}, date},
+        {{2005, 2, 29, 0, 0, 0, 0}, date}, {{2005, 1, -1, 0, 0, 0, 0}, date},
+        {{2005, 1, 7, 24, 0, 0, 0}, time}, {{2005, 1, 7, 0, 60, 0, 0}, time},
+        {{2005, 1, 7, 0, 0, 60, 0}, time}, {{2005, 1, 7, 0, 0, 0, 1000}, time},
+        {{2005, 1, 7, -1, 0, 0, 0}, time},
+    };
+    for (const Case& c : cases) {
+        const detail::LocalClockReading& r = c.reading;
+        SCOPED_TRACE(testing::Message()
+                     << r.year << "-" << r.month << "-" << r.day << " " << r.hour << ":" << r.minute
+                     << ":" << r.second << "." << r.millisecond);
+        try {
+            detail::DateTimeFromClock(r);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "locale_parsing.h"
 #include "quendra/date_time_text.h"
 #include "quendra/locale_source.h"
 #include "quendra/regional_formats.h"

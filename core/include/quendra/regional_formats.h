@@ -57,8 +57,14 @@ struct TRegionalFormats {
 
 extern TRegionalFormats RegionalFormats;
 
-// Re-reads RegionalFormats from the user's default locale. Never fails: each
-// item that cannot be read takes its default on its own.
+class LocaleSource;
+
+// Fills RegionalFormats from `source`. Never fails: each item that is
+// unreadable, too long (256 bytes or more) or malformed takes its default on
+// its own. The record is replaced as a whole at the end.
+void LoadRegionalFormats(const LocaleSource& source);
+
+// The same from the user's default locale.
 void LoadRegionalFormats();
 
 }  // namespace quendra

@@ -1,0 +1,348 @@
+#include "pattern_program.h"
+
+#include <array>
+#include <tuple>
+
+#include "language.h"
+#include "quendra/date_pattern.h"
+#include "quendra/exceptions.h"
+#include "utf8_text.h"
+
+namespace quendra::detail {
+
+namespace {
+
+using TOp = TPatternProgram::TOp;
+using TOpKind = TPatternProgram::TOpKind;
+using TNumber = TPatternProgram::TNumber;
+using TNameList = TPatternProgram::TNameList;
+
+}  // namespace
+
+// Reads one level of pattern into the program. The pattern given is level 1;
+// a regional pattern it refers to is read as level 2, inline, and refers to
+// nothing further.
+class TProgramBuilder final : public TPatternHandler {
+  public:
+    TProgramBuilder(TPatternProgram& program, const TRegionalFormats& formats, int level)
+        : program_(program), formats_(formats), level_(level) {}
+
+    void OnPiece(const TPatternPiece& piece) override {
+        switch (piece.kind) {
+            case TPatternPieceKind::kText:
+                return Text(piece.text);
+            case TPatternPieceKind::kDateSeparator:
+                program_.uses_ |= TPatternProgram::kDateSeparator;
+                return Separator(formats_.DateSeparatorChar);
+            case TPatternPieceKind::kTimeSeparator:
+                program_.uses_ |= TPatternProgram::kTimeSeparator;
+                return Separator(formats_.TimeSeparatorChar);
+            case TPatternPieceKind::kDay:
+                return Day(piece.count);
+            case TPatternPieceKind::kMonth:
+                return Month(piece.count);
+            case TPatternPieceKind::kMinute:
+                return Number(TNumber::kMinute, std::min<std::size_t>(piece.count, 2));
+            case TPatternPieceKind::kSecond:
+                return Number(TNumber::kSecond, std::min<std::size_t>(piece.count, 2));
+            case TPatternPieceKind::kMillisecond:
+                return Number(TNumber::kMillisecond, std::min<std::size_t>(piece.count, 3));
+            case TPatternPieceKind::kHour:
+                return Number(piece.twelve_hour ? TNumber::kHour12 : TNumber::kHour24,
+                              std::min<std::size_t>(piece.count, 2));
+            case TPatternPieceKind::kYear:
+                return piece.count <= 2 ? Number(TNumber::kYear2, 2) : Number(TNumber::kYear4, 4);
+            case TPatternPieceKind::kTime:
+                return piece.count == 1 ? Nested(TPatternProgram::kShortTime)
+                                        : Nested(TPatternProgram::kLongTime);
+            case TPatternPieceKind::kCombined:
+                return Combined();
+            case TPatternPieceKind::kEraYear:
+                return Op({TOpKind::kEraYear, 0, 0, static_cast<std::uint32_t>(piece.count)});
+            case TPatternPieceKind::kEraName:
+                return Op({TOpKind::kEraName, 0, 0, static_cast<std::uint32_t>(piece.count)});
+            case TPatternPieceKind::kMarker:
+                return Marker(piece);
+            case TPatternPieceKind::kLetterA:
+                program_.needs_split_ = true;
+                return Text(piece.source);
+        }
+    }
+
+  private:
+    void Op(TOp op) {
+        program_.ops_.push_back(op);
+        program_.needs_split_ = true;
+        mergeable_ = false;
+    }
+
+    // Adjacent texts become one. Appending them as one cuts the same prefix
+    // at the length limit, unless the second begins with a continuation byte
+    // that the cut could move back over into the first.
+    void Text(std::string_view text) {
+        if (text.empty()) return;
+        const auto first = static_cast<std::uint32_t>(program_.text_.size());
+        program_.text_ += text;
+        if (mergeable_ && !IsContinuationByte(text.front())) {
+            program_.ops_.back().size += static_cast<std::uint32_t>(text.size());
+            return;
+        }
+        program_.ops_.push_back(
+            {TOpKind::kText, 0, first, static_cast<std::uint32_t>(text.size())});
+        mergeable_ = true;
+    }
+
+    void Separator(const std::optional<char>& separator) {
+        if (separator) Text(std::string_view(&*separator, 1));
+    }
+
+    void Number(TNumber field, std::size_t min_digits) {
+        Op({TOpKind::kNumber, static_cast<std::uint8_t>(field), 0,
+            static_cast<std::uint32_t>(min_digits)});
+    }
+
+    void Name(TNameList list) { Op({TOpKind::kName, static_cast<std::uint8_t>(list)}); }
+
+    void Day(std::size_t count) {
+        if (count >= 6) return Nested(TPatternProgram::kLongDate);
+        if (count == 5) return Nested(TPatternProgram::kShortDate);
+        if (count == 4) return Name(TNameList::kDayNames);
+        if (count == 3) return Name(TNameList::kDayAbbreviations);
+        Number(TNumber::kDay, count);
+    }
+
+    void Month(std::size_t count) {
+        if (count >= 4) return Name(TNameList::kMonthNames);
+        if (count == 3) return Name(TNameList::kMonthAbbreviations);
+        Number(TNumber::kMonth, count);
+    }
+
+    void Marker(const TPatternPiece& piece) {
+        if (piece.marker == TDayHalfMarker::kAmPmText) return Op({TOpKind::kAmPmText});
+        // "AM/PM" and "A/P" show their own letters, in the case written.
+        const std::size_t size = piece.marker == TDayHalfMarker::kAmPm ? 2 : 1;
+        const std::size_t afternoon = piece.marker == TDayHalfMarker::kAmPm ? 3 : 2;
+        const auto first = static_cast<std::uint32_t>(program_.text_.size());
+        program_.text_ += piece.source.substr(0, size);
+        program_.text_ += piece.source.substr(afternoon, size);
+        const auto length = static_cast<std::uint32_t>(size);
+        Op({TOpKind::kChoice, 0, first, length, first + length, length});
+    }
+
+    // "c": the short date, then the long time unless the time is 00:00:00.
+    void Combined() {
+        if (level_ > 1) return;
+        program_.needs_split_ = true;
+        Nested(TPatternProgram::kShortDate);
+        const std::size_t skip = program_.ops_.size();
+        Op({TOpKind::kSkipIfMidnight});
+        Text(" ");
+        Nested(TPatternProgram::kLongTime);
+        program_.ops_[skip].size = static_cast<std::uint32_t>(program_.ops_.size() - skip - 1);
+        mergeable_ = false;
+    }
+
+    void Nested(TPatternProgram::TUse use) {
+        if (level_ > 1) return;
+        program_.uses_ |= use;
+        TProgramBuilder nested(program_, formats_, level_ + 1);
+        nested.mergeable_ = mergeable_;
+        ReadDatePattern(NestedPattern(use), nested);
+        mergeable_ = nested.mergeable_;
+    }
+
+    const std::string& NestedPattern(TPatternProgram::TUse use) const {
+        switch (use) {
+            case TPatternProgram::kShortDate:
+                return formats_.ShortDatePattern;
+            case TPatternProgram::kLongDate:
+                return formats_.LongDatePattern;
+            case TPatternProgram::kShortTime:
+                return formats_.ShortTimePattern;
+            default:
+                return formats_.LongTimePattern;
+        }
+    }
+
+    TPatternProgram& program_;
+    const TRegionalFormats& formats_;
+    int level_;
+    bool mergeable_ = false;  // the last op is text that the next text may extend
+};
+
+TPatternProgram TPatternProgram::Compile(std::string_view pattern,
+                                         const TRegionalFormats& formats) {
+    TPatternProgram program;
+    program.pattern_ = pattern;
+    TProgramBuilder builder(program, formats, 1);
+    ReadDatePattern(pattern.empty() ? std::string_view("c") : pattern, builder);
+    const std::uint8_t uses = program.uses_;
+    if (uses & kShortDate) program.short_date_ = formats.ShortDatePattern;
+    if (uses & kLongDate) program.long_date_ = formats.LongDatePattern;
+    if (uses & kShortTime) program.short_time_ = formats.ShortTimePattern;
+    if (uses & kLongTime) program.long_time_ = formats.LongTimePattern;
+    program.date_separator_ = formats.DateSeparatorChar;
+    program.time_separator_ = formats.TimeSeparatorChar;
+    return program;
+}
+
+bool TPatternProgram::Matches(std::string_view pattern, const TRegionalFormats& formats) const {
+    return pattern == pattern_ &&
+           (!(uses_ & kShortDate) || formats.ShortDatePattern == short_date_) &&
+           (!(uses_ & kLongDate) || formats.LongDatePattern == long_date_) &&
+           (!(uses_ & kShortTime) || formats.ShortTimePattern == short_time_) &&
+           (!(uses_ & kLongTime) || formats.LongTimePattern == long_time_) &&
+           (!(uses_ & kDateSeparator) || formats.DateSeparatorChar == date_separator_) &&
+           (!(uses_ & kTimeSeparator) || formats.TimeSeparatorChar == time_separator_);
+}
+
+namespace {
+
+unsigned TwelveHour(unsigned hour) { return hour == 0 ? 12 : hour > 12 ? hour - 12 : hour; }
+
+unsigned NumberOf(TNumber field, const TSplitDateTime& split) {
+    switch (field) {
+        case TNumber::kDay:
+            return split.day;
+        case TNumber::kMonth:
+            return split.month;
+        case TNumber::kYear2:
+            return split.year % 100u;
+        case TNumber::kYear4:
+            return split.year;
+        case TNumber::kHour24:
+            return split.hour;
+        case TNumber::kHour12:
+            return TwelveHour(split.hour);
+        case TNumber::kMinute:
+            return split.minute;
+        case TNumber::kSecond:
+            return split.second;
+        case TNumber::kMillisecond:
+            return split.millisecond;
+    }
+    return 0;
+}
+
+// Names are indexed from 1; 0 (a date before 1 January 0001) renders nothing.
+template <std::size_t N>
+void AppendName(const std::array<std::string, N>& names, std::uint16_t index, TTextBuffer& out) {
+    if (index >= 1 && index <= N) out.Append(names[index - 1u]);
+}
+
+void AppendNameOf(TNameList list, const TSplitDateTime& split, const TRegionalFormats& formats,
+                  TTextBuffer& out) {
+    switch (list) {
+        case TNameList::kDayNames:
+            return AppendName(formats.DayNames, split.weekday, out);
+        case TNameList::kDayAbbreviations:
+            return AppendName(formats.DayAbbreviations, split.weekday, out);
+        case TNameList::kMonthNames:
+            return AppendName(formats.MonthNames, split.month, out);
+        case TNameList::kMonthAbbreviations:
+            return AppendName(formats.MonthAbbreviations, split.month, out);
+    }
+}
+
+// The era of the date: the last one that starts on or before it. None before
+// 1 January 0001.
+const TEra* FindEra(const TSplitDateTime& date, const std::vector<TEra>& eras) {
+    if (date.month == 0) return nullptr;
+    const auto key =
+        std::make_tuple(std::int32_t{date.year}, std::int32_t{date.month}, std::int32_t{date.day});
+    const TEra* found = nullptr;
+    for (const TEra& era : eras) {
+        if (std::tie(era.StartYear, era.StartMonth, era.StartDay) <= key) found = &era;
+    }
+    return found;
+}
+
+// Year number within the era; a negative Direction counts down.
+std::int64_t EraYear(const TEra& era, std::uint16_t year) {
+    const std::int64_t elapsed = std::int64_t{year} - era.StartYear;
+    return era.Offset + (era.Direction < 0 ? -elapsed : elapsed);
+}
+
+}  // namespace
+
+void TPatternProgram::Render(const TSplitDateTime& split, const TRegionalFormats& formats,
+                             TTextBuffer& out) const {
+    const bool afternoon = split.hour >= 12;
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+        const TOp& op = ops_[i];
+        switch (op.kind) {
+            case TOpKind::kText:
+                out.Append(std::string_view(text_).substr(op.first, op.size));
+                break;
+            case TOpKind::kNumber:
+                out.AppendNumber(NumberOf(static_cast<TNumber>(op.field), split), op.size);
+                break;
+            case TOpKind::kName:
+                AppendNameOf(static_cast<TNameList>(op.field), split, formats, out);
+                break;
+            case TOpKind::kChoice:
+                out.Append(afternoon ? std::string_view(text_).substr(op.second, op.second_size)
+                                     : std::string_view(text_).substr(op.first, op.size));
+                break;
+            case TOpKind::kAmPmText:
+                out.Append(afternoon ? formats.TimePmText : formats.TimeAmText);
+                break;
+            case TOpKind::kEraName:
+                RenderEraName(op, split, formats, out);
+                break;
+            case TOpKind::kEraYear:
+                RenderEraYear(op, split, formats, out);
+                break;
+            case TOpKind::kSkipIfMidnight:
+                if (split.hour == 0 && split.minute == 0 && split.second == 0) i += op.size;
+                break;
+        }
+    }
+}
+
+// "g": the era name; a single "g" shortens it where the language does.
+void TPatternProgram::RenderEraName(const TOp& op, const TSplitDateTime& split,
+                                    const TRegionalFormats& formats, TTextBuffer& out) const {
+    const TEra* era = FindEra(split, formats.Eras);
+    if (era == nullptr) return;
+    std::string_view name = era->Name;
+    if (op.size == 1 && !name.empty() && formats.PrimaryLanguage == kLanguageJapanese) {
+        name = name.substr(0, CharacterSize(name));
+    } else if (op.size == 1 && formats.PrimaryLanguage == kLanguageChinese &&
+               formats.SubLanguage == kSubLanguageTraditional && CountCharacters(name) == 4) {
+        for (int skipped = 0; skipped < 2; ++skipped) name.remove_prefix(CharacterSize(name));
+    }
+    out.Append(name);
+}
+
+// "e": the year within the era. Runs of three or more give the whole year
+// number (at least two digits, as era years are written); shorter runs give
+// its last two digits, and a single "e" drops one leading zero.
+void TPatternProgram::RenderEraYear(const TOp& op, const TSplitDateTime& split,
+                                    const TRegionalFormats& formats, TTextBuffer& out) const {
+    const TEra* era = FindEra(split, formats.Eras);
+    if (era == nullptr) return;
+    const std::int64_t year = EraYear(*era, split.year);
+    if (year < 0) out.Append("-");
+    std::uint64_t digits =
+        year < 0 ? 0 - static_cast<std::uint64_t>(year) : static_cast<std::uint64_t>(year);
+    if (op.size >= 3) return out.AppendNumber(digits, 2);
+    digits %= 100;
+    out.AppendNumber(digits, op.size == 1 && digits < 10 ? 1 : 2);
+}
+
+const TPatternProgram& CompiledPattern(std::string_view pattern, const TRegionalFormats& formats) {
+    // A handful of patterns are in use at a time; each thread keeps its own.
+    constexpr std::size_t kEntries = 8;
+    thread_local std::array<std::optional<TPatternProgram>, kEntries> cache;
+    thread_local std::size_t next = 0;
+    for (const std::optional<TPatternProgram>& entry : cache) {
+        if (entry && entry->Matches(pattern, formats)) return *entry;
+    }
+    std::optional<TPatternProgram>& slot = cache[next];
+    next = (next + 1) % kEntries;
+    slot = TPatternProgram::Compile(pattern, formats);
+    return *slot;
+}
+
+}  // namespace quendra::detail

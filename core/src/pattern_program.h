@@ -1,0 +1,111 @@
+// A date pattern read once into a program of ready pieces, and the cache that
+// keeps the programs of the patterns in use.
+//
+// A program depends on the pattern text and on those regional settings that
+// reading it consulted (the nested regional patterns and the separators); the
+// names, markers and eras it looks up when it runs. So a program stays right
+// for as long as those settings are unchanged, which the cache checks on
+// every call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quendra/date_time.h"
+#include "quendra/regional_formats.h"
+#include "text_buffer.h"
+
+namespace quendra::detail {
+
+class TPatternProgram {
+  public:
+    enum class TOpKind : std::uint8_t {
+        kText,            // text_[first, first + size)
+        kNumber,          // TNumber `field`, at least `size` digits
+        kName,            // TNameList `field`
+        kChoice,          // text_ range `first`/`size` before noon, `second`/`second_size` after
+        kAmPmText,        // the regional morning or afternoon text
+        kEraName,         // the era's name, `size` the run length
+        kEraYear,         // the year within the era, `size` the run length
+        kSkipIfMidnight,  // skips the next `size` ops at 00:00:00
+    };
+    enum class TNumber : std::uint8_t {
+        kDay,
+        kMonth,
+        kYear2,
+        kYear4,
+        kHour24,
+        kHour12,
+        kMinute,
+        kSecond,
+        kMillisecond
+    };
+    enum class TNameList : std::uint8_t {
+        kDayNames,
+        kDayAbbreviations,
+        kMonthNames,
+        kMonthAbbreviations
+    };
+
+    struct TOp {
+        TOpKind kind;
+        std::uint8_t field = 0;
+        std::uint32_t first = 0;
+        std::uint32_t size = 0;
+        std::uint32_t second = 0;
+        std::uint32_t second_size = 0;
+    };
+
+    // The empty pattern means "c".
+    static TPatternProgram Compile(std::string_view pattern, const TRegionalFormats& formats);
+
+    // True when the program was read from `pattern` under settings that give
+    // the same program as `formats`.
+    bool Matches(std::string_view pattern, const TRegionalFormats& formats) const;
+
+    // Whether rendering needs the value split.
+    bool NeedsSplit() const { return needs_split_; }
+
+    void Render(const TSplitDateTime& split, const TRegionalFormats& formats,
+                TTextBuffer& out) const;
+
+  private:
+    friend class TProgramBuilder;
+
+    // The regional settings a program was read under, where it consulted them.
+    enum TUse : std::uint8_t {
+        kShortDate = 1,
+        kLongDate = 2,
+        kShortTime = 4,
+        kLongTime = 8,
+        kDateSeparator = 16,
+        kTimeSeparator = 32
+    };
+
+    void RenderEraName(const TOp& op, const TSplitDateTime& split, const TRegionalFormats& formats,
+                       TTextBuffer& out) const;
+    void RenderEraYear(const TOp& op, const TSplitDateTime& split, const TRegionalFormats& formats,
+                       TTextBuffer& out) const;
+
+    std::string pattern_;
+    std::vector<TOp> ops_;
+    std::string text_;
+    bool needs_split_ = false;
+    std::uint8_t uses_ = 0;
+    // The settings named in uses_, as they were when the program was read.
+    std::string short_date_;
+    std::string long_date_;
+    std::string short_time_;
+    std::string long_time_;
+    std::optional<char> date_separator_;
+    std::optional<char> time_separator_;
+};
+
+// The program of `pattern` under `formats`, read on first sight and kept for
+// later calls while it matches. Valid until the next call on this thread.
+const TPatternProgram& CompiledPattern(std::string_view pattern, const TRegionalFormats& formats);
+
+}  // namespace quendra::detail
