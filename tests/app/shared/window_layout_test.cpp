@@ -1,0 +1,167 @@
+// The description of the window: the rules its table must keep, checked on
+// the table as a whole (places, tab order, names), and its scaling.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "window_layout.h"
+
+namespace quendra_window {
+namespace {
+
+using enum TControl;
+using K = TControlKind;
+
+TEST(WindowLayout, EveryControlHasOneRowUnderItsOwnName) {
+    std::set<std::string_view> names;
+    std::set<TControl> ids;
+    for (const TControlSpec& spec : Controls()) {
+        names.insert(spec.Name);
+        ids.insert(spec.Id);
+        EXPECT_EQ(&Control(spec.Id), &spec);
+    }
+    EXPECT_EQ(Controls().size(), 44u);
+    EXPECT_EQ(names.size(), Controls().size());
+    EXPECT_EQ(ids.size(), Controls().size());
+    EXPECT_EQ(Control(Edit26).Name, "Edit26");
+    EXPECT_EQ(Control(psvWebLabel2).Name, "psvWebLabel2");
+}
+
+TEST(WindowLayout, TabVisitsFiveStopsStartingAtQuit) {
+    const std::vector<TControl> cycle = {Button1, DateTimePicker2, Button3, Edit26, Button2};
+    EXPECT_EQ(TabCycle(), cycle);
+    EXPECT_EQ(Window().InitialFocus, cycle.front());
+}
+
+TEST(WindowLayout, CreationOrderHoldsEveryControlOnceWithPanelsBeforeTheirContents) {
+    const std::vector<TControl> order = CreationOrder();
+    EXPECT_EQ(order.size(), Controls().size());
+    EXPECT_EQ(std::set<TControl>(order.begin(), order.end()).size(), order.size());
+    auto position = [&order](TControl id) { return std::ranges::find(order, id) - order.begin(); };
+    for (const TControlSpec& spec : Controls()) {
+        if (spec.Parent == Form1) continue;
+        EXPECT_LT(position(spec.Parent), position(spec.Id)) << spec.Name;
+    }
+    // A field clicked into continues Tab from its own place in the order.
+    EXPECT_LT(position(Edit12), position(DateTimePicker2));
+    EXPECT_LT(position(Edit25), position(Edit26));
+    EXPECT_LT(position(Button2), position(Edit30));
+}
+
+TEST(WindowLayout, TabOrdersAreDistinctWithinEachParent) {
+    for (TControl parent : {Form1, GroupBox2, GroupBox3}) {
+        std::set<int> orders;
+        int with_order = 0;
+        for (const TControlSpec& spec : Controls()) {
+            if (spec.Parent != parent || spec.TabOrder == kNoTabOrder) continue;
+            orders.insert(spec.TabOrder);
+            ++with_order;
+        }
+        EXPECT_EQ(static_cast<int>(orders.size()), with_order);
+    }
+}
+
+TEST(WindowLayout, EveryControlLiesInsideItsParent) {
+    for (const TControlSpec& spec : Controls()) {
+        const int width =
+            spec.Parent == Form1 ? Window().ClientWidth : Control(spec.Parent).Place.Width;
+        const int height =
+            spec.Parent == Form1 ? Window().ClientHeight : Control(spec.Parent).Place.Height;
+        EXPECT_GE(spec.Place.Left, 0) << spec.Name;
+        EXPECT_GE(spec.Place.Top, 0) << spec.Name;
+        EXPECT_LE(spec.Place.Left + spec.Place.Width, width) << spec.Name;
+        EXPECT_LE(spec.Place.Top + spec.Place.Height, height) << spec.Name;
+    }
+}
+
+TEST(WindowLayout, ResultsAreReadOnlyAndInputsEditable) {
+    std::set<TControl> read_only;
+    for (const TControlSpec& spec : Controls())
+        if (spec.ReadOnly) read_only.insert(spec.Id);
+    const std::set<TControl> outputs = {Edit12, Edit17, Edit18, Edit19, Edit23, Edit24,
+                                        Edit25, Edit27, Edit28, Edit29, Edit30};
+    EXPECT_EQ(read_only, outputs);
+}
+
+// Each field is named like the label right above it, so that a screen reader
+// says what a sighted user reads.
+TEST(WindowLayout, FieldsAreNamedAfterTheLabelAboveThem) {
+    int named = 0;
+    for (const TControlSpec& field : Controls()) {
+        if (field.Kind != K::Edit) continue;
+        for (const TControlSpec& label : Controls()) {
+            if (label.Kind != K::Label || label.Parent != field.Parent) continue;
+            const bool above = label.Place.Top + label.Place.Height + 1 == field.Place.Top &&
+                               label.Place.Left - field.Place.Left == 2;
+            if (!above || label.Caption == "or") continue;
+            EXPECT_EQ(field.AccessibleName, label.Caption) << field.Name;
+            ++named;
+        }
+    }
+    EXPECT_EQ(named, 16);  // all fields but Edit30, captioned "or"
+    EXPECT_EQ(Control(Edit30).AccessibleName, "Date and time");
+    EXPECT_EQ(Control(DateTimePicker2).AccessibleName, "Date");
+}
+
+TEST(WindowLayout, SpinnersSitFlushRightOfTheirFields) {
+    for (TControl up_down : {UpDown1, UpDown2}) {
+        const TSpinnerSpec spinner = Spinner(up_down);
+        const TPlace field = Control(spinner.Associate).Place;
+        const TPlace place = Control(up_down).Place;
+        EXPECT_EQ(place.Left, field.Left + field.Width);
+        EXPECT_EQ(place.Top, field.Top);
+        EXPECT_EQ(place.Height, field.Height);
+        EXPECT_EQ(Control(spinner.Associate).Parent, Control(up_down).Parent);
+        EXPECT_EQ(spinner.Min, -24);
+        EXPECT_EQ(spinner.Max, 24);
+        EXPECT_EQ(spinner.Increment, 1);
+        EXPECT_FALSE(spinner.Wrap);
+    }
+    EXPECT_EQ(Spinner(UpDown1).Associate, Edit1);
+    EXPECT_EQ(Spinner(UpDown2).Associate, Edit2);
+    EXPECT_THROW(Spinner(Edit1), std::out_of_range);
+}
+
+TEST(WindowLayout, OnlyQuitHasAnAccelerator) {
+    for (const TControlSpec& spec : Controls()) {
+        const bool has_ampersand = spec.Caption.find('&') != std::string_view::npos;
+        EXPECT_EQ(has_ampersand, spec.Id == Button1) << spec.Name;
+    }
+    EXPECT_EQ(Control(Button1).Caption, "&Quit");
+}
+
+TEST(WindowLayout, WindowSettings) {
+    EXPECT_EQ(Window().Caption, "Quendra by Tovenby");
+    EXPECT_EQ(Window().ApplicationTitle, "Quendra");
+    EXPECT_EQ(Window().ClientWidth, 532);
+    EXPECT_EQ(Window().ClientHeight, 260);
+}
+
+struct ScaleCase {
+    TPlace design;
+    int text_height;
+    TPlace scaled;
+};
+
+// 13 is odd, so a scaled whole number never ends in exactly one half.
+TEST(WindowLayout, ScalingFollowsTheTextHeightToTheNearestPixel) {
+    const ScaleCase cases[] = {
+        {{8, 24, 186, 21}, 13, {8, 24, 186, 21}},     {{8, 24, 186, 21}, 26, {16, 48, 372, 42}},
+        {{1, 3, 5, 13}, 16, {1, 4, 6, 16}},            // 1.23, 3.69, 6.15
+        {{445, 232, 75, 25}, 16, {548, 286, 92, 31}},  // 547.69, 285.54, 92.31, 30.77
+        {{532, 260, 9, 1}, 19, {778, 380, 13, 1}},     // 777.54, 380, 13.15, 1.46
+    };
+    for (const auto& c : cases) {
+        const TPlace got = Scaled(c.design, c.text_height);
+        EXPECT_EQ(got.Left, c.scaled.Left) << c.text_height;
+        EXPECT_EQ(got.Top, c.scaled.Top) << c.text_height;
+        EXPECT_EQ(got.Width, c.scaled.Width) << c.text_height;
+        EXPECT_EQ(got.Height, c.scaled.Height) << c.text_height;
+    }
+}
+
+}  // namespace
+}  // namespace quendra_window
