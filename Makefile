@@ -1,11 +1,16 @@
-# make test   installs what is missing, builds everything, runs every test
+# make test   installs what is missing, builds everything, runs every test:
+#             the Linux suites, then (with the default preset) the Windows
+#             core suites under Wine
 # make run    installs what is missing, builds and starts Quendra
 # make bench  core and start-up benchmarks beside their baselines
 # make fuzz   every fuzz target for FUZZ_SECONDS each (clang, libFuzzer)
 PRESET ?= release
 BUILD := build/$(PRESET)
+# The Windows build is the same whatever the Linux preset: it runs once, with
+# the default one.
+WINDOWS ?= $(if $(filter release,$(PRESET)),1,0)
 
-.PHONY: all deps configure build test run asan-test fuzz bench clean
+.PHONY: all deps configure build test run asan-test fuzz bench clean windows-test
 
 all: build
 
@@ -20,6 +25,17 @@ build: configure
 
 test: build
 	ctest --preset $(PRESET)
+ifeq ($(WINDOWS),1)
+	$(MAKE) windows-test
+endif
+
+# The core and its tests as Windows programs (MinGW-w64), run under Wine. The
+# last step waits for the prefix's wineserver to end.
+windows-test: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows
+	ctest --preset windows; status=$$?; \
+	WINEPREFIX=$(CURDIR)/build/windows/wine-prefix wineserver -w; exit $$status
 
 asan-test:
 	$(MAKE) test PRESET=asan

@@ -1,10 +1,10 @@
 #include "quendra/date_time.h"
 
 #include <cstdint>
-#include <ctime>
 #include <limits>
 
 #include "civil_days.h"
+#include "local_clock.h"
 #include "quendra/exceptions.h"
 #include "quendra/extended.h"
 
@@ -58,24 +58,27 @@ TDateTime CalendarToDateTime(std::uint16_t year, std::uint16_t month, std::uint1
                                   kDayNumberOfZero);  // [-693593, 2958465]
 }
 
-TDateTime CurrentDateTime() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tzset();  // follow a changed TZ, as the desktop's clock would
-    std::tm local{};
-    if (localtime_r(&now.tv_sec, &local) == nullptr) RaiseInvalidDate();
+namespace detail {
+
+TDateTime DateTimeFromClock(const LocalClockReading& reading) {
     // A year outside 1..9999 must fail, not wrap into range through the 16-bit argument.
-    const long long year = local.tm_year + 1900LL;
-    if (year < 1 || year > 9999) RaiseInvalidDate();
-    const TDateTime date = CalendarToDateTime(static_cast<std::uint16_t>(year),
-                                              static_cast<std::uint16_t>(local.tm_mon + 1),
-                                              static_cast<std::uint16_t>(local.tm_mday));
-    if (local.tm_hour >= 24 || local.tm_min >= 60 || local.tm_sec >= 60) RaiseInvalidTime();
-    const std::int64_t ms = local.tm_hour * 3'600'000LL + local.tm_min * 60'000LL +
-                            local.tm_sec * 1'000LL + now.tv_nsec / 1'000'000;  // [0, 86399999]
+    if (reading.year < 1 || reading.year > 9999) RaiseInvalidDate();
+    if (reading.month < 1 || reading.month > 12 || reading.day < 1 || reading.day > 31)
+        RaiseInvalidDate();
+    const TDateTime date = CalendarToDateTime(static_cast<std::uint16_t>(reading.year),
+                                              static_cast<std::uint16_t>(reading.month),
+                                              static_cast<std::uint16_t>(reading.day));
+    if (reading.hour < 0 || reading.hour >= 24 || reading.minute < 0 || reading.minute >= 60 ||
+        reading.second < 0 || reading.second >= 60 || reading.millisecond < 0 ||
+        reading.millisecond >= 1000)
+        RaiseInvalidTime();
+    const std::int64_t ms = reading.hour * 3'600'000LL + reading.minute * 60'000LL +
+                            reading.second * 1'000LL + reading.millisecond;  // [0, 86399999]
     const TDateTime time = StoreDouble(Divide(static_cast<Extended>(ms), kMsPerDay));
     return StoreDouble(Add(date, time));
 }
+
+}  // namespace detail
 
 TSplitDateTime SplitDateTime(TDateTime value) {
     // Rounding once, on the whole value, keeps date and time in step: 0.4 ms

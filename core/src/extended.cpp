@@ -3,6 +3,8 @@
 #include <cfenv>
 #include <cmath>
 
+#include "x87_control.h"
+
 namespace quendra {
 
 namespace {
@@ -12,10 +14,9 @@ void ClearFaultFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
 }  // namespace
 
 void LoadFloatSettings() {
-    // x87 control word 0x037F: every exception masked, 64-bit precision,
-    // round to nearest. Faults are detected by the checked operations.
-    unsigned short control = 0x037F;
-    __asm__ volatile("fldcw %0" : : "m"(control));
+    // Faults are detected by the checked operations, so every exception
+    // stays masked.
+    detail::LoadX87ControlWord(detail::kX87ControlWord);
     std::fesetround(FE_TONEAREST);
     ClearFaultFlags();
 }

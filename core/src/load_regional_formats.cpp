@@ -189,6 +189,4 @@ void LoadRegionalFormats(const LocaleSource& source) {
     RegionalFormats = std::move(formats);
 }
 
-void LoadRegionalFormats() { LoadRegionalFormats(GlibcLocaleSource()); }
-
 }  // namespace quendra

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace quendra {
 namespace {
@@ -123,6 +124,56 @@ TEST(Extended, ErrorKindsFormTheirTree) {
     EXPECT_STREQ(EDivByZero().what(), "Division durch Null");
     EXPECT_STREQ(EUnderflow().what(), "Gleitkommaunterlauf");
     EXPECT_STREQ(EConvertError("x").ClassName(), "EConvertError");
+}
+
+// ---- LoadFloatSettings ------------------------------------------------------
+
+unsigned short ReadControlWord() {
+    unsigned short word;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+void WriteControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+
+// What the unit computes after LoadFloatSettings, starting from `start`.
+void ExpectSettingsInForce(unsigned short start) {
+    WriteControlWord(start);
+    std::feraiseexcept(FE_INEXACT);
+    LoadFloatSettings();
+    EXPECT_EQ(ReadControlWord(), 0x037F);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << "flags left set";
+    volatile Extended one = 1;
+    volatile Extended zero = 0;
+    // 1 + 2^-63 needs the 64-bit significand; 1 + 2^-64 + 2^-66 lies nearer
+    // to 1 + 2^-63 than to 1, which only rounding to nearest (or up) gives.
+    EXPECT_NE(one + 0x1p-63L, 1.0L);
+    EXPECT_EQ(one + (0x1p-64L + 0x1p-66L), 1.0L + 0x1p-63L);
+    EXPECT_EQ(-one - (0x1p-64L + 0x1p-66L), -1.0L - 0x1p-63L);  // not rounded up
+    // Masked faults give their default results instead of a trap.
+    EXPECT_TRUE(std::isnan(zero / zero));
+    EXPECT_TRUE(std::isinf(one / zero));
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// Windows starts threads at 53-bit precision; other start states must not
+// matter either: lower precision, another rounding, unmasked faults.
+TEST(LoadFloatSettings, PutsEveryStartStateIntoTheSettings) {
+    const unsigned short starts[] = {
+        0x027F,  // 53-bit precision, to nearest
+        0x007F,  // 24-bit precision
+        0x0F7F,  // 64-bit precision, toward zero
+        0x0B7F,  // 64-bit precision, upward
+        0x0772,  // downward, invalid, zero-divide and overflow unmasked
+    };
+    for (const unsigned short start : starts) {
+        SCOPED_TRACE(start);
+        ExpectSettingsInForce(start);
+    }
+}
+
+TEST(LoadFloatSettings, WorksOnAFreshThread) {
+    std::thread([] { ExpectSettingsInForce(ReadControlWord()); }).join();
 }
 
 }  // namespace

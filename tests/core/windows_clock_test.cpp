@@ -1,0 +1,32 @@
+// CurrentDateTime on Windows: the local time GetLocalTime gives.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "quendra/date_time.h"
+
+namespace quendra {
+namespace {
+
+TDateTime ToDateTime(const SYSTEMTIME& t) {
+    return CalendarToDateTime(t.wYear, t.wMonth, t.wDay) +
+           (((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds) / 86400000.0;
+}
+
+TEST(CurrentDateTime, ReadsTheLocalClockToTheMillisecond) {
+    constexpr double kOneMillisecond = 1.0 / 86400000;
+    SYSTEMTIME before{};
+    SYSTEMTIME after{};
+    GetLocalTime(&before);
+    const TDateTime now = CurrentDateTime();
+    GetLocalTime(&after);
+    EXPECT_GE(now, ToDateTime(before) - kOneMillisecond);
+    EXPECT_LE(now, ToDateTime(after) + kOneMillisecond);
+    const double ms = now * 86400000.0;
+    EXPECT_NEAR(ms, std::round(ms), 0.01) << "not on a whole millisecond";
+}
+
+}  // namespace
+}  // namespace quendra
