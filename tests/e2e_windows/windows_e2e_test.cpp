@@ -5,7 +5,10 @@
 // that fails leaves a screenshot in the failure folder.
 #include <QtTest>
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cmath>
 #include <memory>
 
@@ -41,6 +44,12 @@ void EndWine() {
     server.waitForFinished(kEndTimeoutMs);
 }
 
+// Wine hands web links to xdg-open and mail links to xdg-email, looked up on
+// PATH. The fake records its arguments, one call a line ("<count>|<args>").
+const char* const kFakeOpener = R"(#!/bin/sh
+printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/calls"
+)";
+
 }  // namespace
 
 class WindowsE2eTest : public QObject {
@@ -49,6 +58,7 @@ class WindowsE2eTest : public QObject {
   private:
     std::unique_ptr<TVirtualDisplay> display_;
     std::unique_ptr<TDesktopUser> user_;
+    std::unique_ptr<QTemporaryDir> opener_;
     QProcess quendra_;
     unsigned long window_ = 0;
     double scale_ = 1.0;
@@ -62,6 +72,8 @@ class WindowsE2eTest : public QObject {
         QProcessEnvironment environment = WithWine(desktop);
         environment.insert("LC_ALL", locale);
         environment.insert("TZ", "Europe/Berlin");
+        QVERIFY(PrepareOpener());
+        environment.insert("PATH", opener_->path() + ":" + environment.value("PATH"));
         quendra_.setProcessEnvironment(environment);
         quendra_.setProcessChannelMode(QProcess::MergedChannels);
         quendra_.setStandardInputFile(QProcess::nullDevice());
@@ -104,6 +116,34 @@ class WindowsE2eTest : public QObject {
         return Click(field) && user_->Keys({"End"}) && user_->Type(text);
     }
 
+    bool PrepareOpener() {
+        opener_ = std::make_unique<QTemporaryDir>();
+        if (!opener_->isValid()) return false;
+        for (const char* name : {"xdg-open", "xdg-email"}) {
+            QFile opener(opener_->filePath(name));
+            if (!opener.open(QIODevice::WriteOnly) || opener.write(kFakeOpener) < 0) return false;
+            opener.close();
+            if (!opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner))
+                return false;
+        }
+        return true;
+    }
+
+    // The calls of the fake opener once there are `count` of them.
+    QStringList WaitForOpenerCalls(int count) const {
+        QDeadlineTimer deadline(kEndTimeoutMs);
+        QStringList calls;
+        do {
+            QFile file(opener_->filePath("calls"));
+            if (file.open(QIODevice::ReadOnly))
+                calls = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+            if (calls.size() >= count) break;
+            QTest::qWait(100);
+        } while (!deadline.hasExpired());
+        return calls;
+    }
+
     bool WaitForEnd() {
         return quendra_.waitForFinished(kEndTimeoutMs) &&
                quendra_.exitStatus() == QProcess::NormalExit;
@@ -128,6 +168,7 @@ class WindowsE2eTest : public QObject {
         }
         user_.reset();
         display_.reset();
+        opener_.reset();
         window_ = 0;
     }
 
@@ -199,6 +240,23 @@ class WindowsE2eTest : public QObject {
         QVERIFY(user_->Keys({"BackSpace"}));
         QVERIFY(Click(TControl::Button2));
         QCOMPARE(CopyResult(), QString("1.1.1970 00:00:12"));
+    }
+
+    // A left press on "Product homepage" and a right press on "Email to
+    // author" each hand their whole link, as one argument, to the opener.
+    void linksOpenWithTheDesktopOpener() {
+        StartQuendra("de_DE.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        // Links size themselves to their text: pressed in their left third.
+        QVERIFY(user_->Click(window_, At(TControl::psvWebLabel1, 0.3), 1));
+        QStringList calls = WaitForOpenerCalls(1);
+        QCOMPARE(calls.size(), 1);
+        QVERIFY2(calls[0].startsWith("1|http://" QUENDRA_E2E_HOMEPAGE), qPrintable(calls[0]));
+        QVERIFY(user_->Click(window_, At(TControl::psvWebLabel2, 0.3), 3));
+        calls = WaitForOpenerCalls(2);
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[1], QString("1|mailto:" QUENDRA_E2E_AUTHOR_EMAIL));
+        QVERIFY(user_->WaitForNoWindow(kBoxTitle, 0));
     }
 
     void endsWithExitCodeZero_data() {
