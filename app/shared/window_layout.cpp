@@ -118,6 +118,18 @@ std::vector<TControl> TabCycle() {
     return cycle;
 }
 
+// A caption starts 2 pixels right of its field's edge and ends 1 pixel above.
+std::optional<TControl> CaptionLabel(TControl field) {
+    const TControlSpec& spec = Control(field);
+    for (const TControlSpec& label : kControls) {
+        if (label.Kind != K::Label || label.Parent != spec.Parent) continue;
+        if (label.Place.Left == spec.Place.Left + 2 &&
+            label.Place.Top + label.Place.Height + 1 == spec.Place.Top)
+            return label.Id;
+    }
+    return std::nullopt;
+}
+
 TSpinnerSpec Spinner(TControl up_down) {
     if (up_down == UpDown1) return {Edit1, -24, 24, 0, 1, false};
     if (up_down == UpDown2) return {Edit2, -24, 24, 0, 1, false};

@@ -13,6 +13,7 @@
 //   TabCycle() -> Button1, DateTimePicker2, Button3, Edit26, Button2
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,10 @@ std::vector<TControl> CreationOrder();
 // The controls Tab visits, in order; Shift+Tab walks it backwards, and both
 // wrap around.
 std::vector<TControl> TabCycle();
+
+// The label standing right above `field`, which captions it; none when no
+// label stands there.
+std::optional<TControl> CaptionLabel(TControl field);
 
 // The spinners' settings, the same for both.
 struct TSpinnerSpec {

@@ -155,9 +155,18 @@ void TForm1::CreateMainWindow() {
     if (window_ == nullptr) RaiseCreateFailure("Form1");
 }
 
-// Creation order is the tab order IsDialogMessage follows.
+// Creation order is the tab order IsDialogMessage follows. Each field's
+// caption is created right before it: screen readers name a field after the
+// label that precedes it.
 void TForm1::CreateControls() {
-    for (TControl id : quendra_window::CreationOrder()) CreateControl(id);
+    for (TControl id : quendra_window::CreationOrder()) {
+        if (Spec(id).Kind == TControlKind::Label) continue;
+        if (Spec(id).Kind == TControlKind::Edit)
+            if (const auto caption = quendra_window::CaptionLabel(id)) CreateControl(*caption);
+        CreateControl(id);
+    }
+    for (TControl id : quendra_window::CreationOrder())
+        if (!controls_.contains(id)) CreateControl(id);
     BindSpinner(TControl::UpDown1);
     BindSpinner(TControl::UpDown2);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,18 +93,20 @@ TEST(WindowLayout, FieldsAreNamedAfterTheLabelAboveThem) {
     int named = 0;
     for (const TControlSpec& field : Controls()) {
         if (field.Kind != K::Edit) continue;
-        for (const TControlSpec& label : Controls()) {
-            if (label.Kind != K::Label || label.Parent != field.Parent) continue;
-            const bool above = label.Place.Top + label.Place.Height + 1 == field.Place.Top &&
-                               label.Place.Left - field.Place.Left == 2;
-            if (!above || label.Caption == "or") continue;
-            EXPECT_EQ(field.AccessibleName, label.Caption) << field.Name;
-            ++named;
-        }
+        const std::optional<TControl> label = CaptionLabel(field.Id);
+        ASSERT_TRUE(label.has_value()) << field.Name;
+        if (field.Id == Edit30) continue;
+        EXPECT_EQ(field.AccessibleName, Control(*label).Caption) << field.Name;
+        ++named;
     }
-    EXPECT_EQ(named, 16);  // all fields but Edit30, captioned "or"
+    EXPECT_EQ(named, 16);
+    // Captioned "or", which names nothing, it is named for what it holds.
+    EXPECT_EQ(Control(*CaptionLabel(Edit30)).Caption, "or");
     EXPECT_EQ(Control(Edit30).AccessibleName, "Date and time");
     EXPECT_EQ(Control(DateTimePicker2).AccessibleName, "Date");
+    EXPECT_FALSE(CaptionLabel(DateTimePicker2).has_value());
+    EXPECT_EQ(CaptionLabel(Edit26), Label25);
+    EXPECT_EQ(CaptionLabel(Edit1), Label1);
 }
 
 TEST(WindowLayout, SpinnersSitFlushRightOfTheirFields) {
