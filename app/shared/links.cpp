@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, 9> kPrefixes = {
     "file://", "ftp://", "gopher://", "http://", "https://",
     "mailto:", "news:",  "telnet:",   "wais:"};
 
-constexpr std::array<TLinkSpec, 2> kLinks = {{
+constexpr std::array<TLinkInfo, 2> kLinks = {{
     {TControl::psvWebLabel1, TURLType::lnHttp, QUENDRA_HOMEPAGE, "Product homepage"},
     {TControl::psvWebLabel2, TURLType::lnMailto, QUENDRA_AUTHOR_EMAIL, "Email to author"},
 }};
@@ -21,15 +21,15 @@ constexpr std::array<TLinkSpec, 2> kLinks = {{
 
 std::string_view LinkPrefix(TURLType type) { return kPrefixes.at(static_cast<std::size_t>(type)); }
 
-std::span<const TLinkSpec> Links() { return kLinks; }
+std::span<const TLinkInfo> Links() { return kLinks; }
 
-const TLinkSpec& Link(TControl label) {
-    const auto found = std::ranges::find(kLinks, label, &TLinkSpec::Label);
+const TLinkInfo& Link(TControl label) {
+    const auto found = std::ranges::find(kLinks, label, &TLinkInfo::Label);
     if (found == kLinks.end()) throw std::out_of_range("not a link of the window");
     return *found;
 }
 
-std::string LinkTarget(const TLinkSpec& link) {
+std::string LinkTarget(const TLinkInfo& link) {
     return std::string(LinkPrefix(link.LinkType)) + std::string(link.Link);
 }
 

@@ -32,19 +32,19 @@ enum class TURLType {
 // "file://", "ftp://", ..., "wais:" in the order of TURLType.
 std::string_view LinkPrefix(TURLType type);
 
-struct TLinkSpec {
+struct TLinkInfo {
     TControl Label;
     TURLType LinkType;
     std::string_view Link;  // without the prefix
     std::string_view Hint;  // the tool tip
 };
 
-std::span<const TLinkSpec> Links();
+std::span<const TLinkInfo> Links();
 
-const TLinkSpec& Link(TControl label);
+const TLinkInfo& Link(TControl label);
 
 // The text handed to the opener: prefix and link.
-std::string LinkTarget(const TLinkSpec& link);
+std::string LinkTarget(const TLinkInfo& link);
 
 std::string LinkFailureMessage(std::string_view link, int error);
 

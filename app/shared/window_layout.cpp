@@ -12,13 +12,13 @@ namespace {
 using enum TControl;
 using K = TControlKind;
 
-constexpr TWindowSpec kWindow = {"Quendra by Tovenby", "Quendra", 532, 260, 13, Button1};
+constexpr TWindowInfo kWindow = {"Quendra by Tovenby", "Quendra", 532, 260, 13, Button1};
 
 // Name, kind, parent, caption or text at start, place, tab order, tab stop,
 // read-only, accessible name. Each field is named after its caption; the
 // whole date and time (captioned "or") and the picker after what they hold.
 // clang-format off
-constexpr auto kControls = std::to_array<TControlSpec>({
+constexpr auto kControls = std::to_array<TControlInfo>({
     {GroupBox2, "GroupBox2", K::GroupBox, Form1, "DateTime to Unix timestamp", {8, 8, 257, 217}, 1, false, false, ""},
     {DateTimePicker2, "DateTimePicker2", K::DatePicker, GroupBox2, "", {8, 24, 186, 21}, 1, true, false, "Date"},
     {Label11, "Label11", K::Label, GroupBox2, "Day", {10, 50, 19, 13}, kNoTabOrder, false, false, ""},
@@ -69,7 +69,7 @@ constexpr auto kControls = std::to_array<TControlSpec>({
 // clang-format on
 
 // Tab order first; controls without one keep their reading order after.
-bool BeforeInTabOrder(const TControlSpec& a, const TControlSpec& b) {
+bool BeforeInTabOrder(const TControlInfo& a, const TControlInfo& b) {
     const bool a_has = a.TabOrder != kNoTabOrder;
     const bool b_has = b.TabOrder != kNoTabOrder;
     if (a_has != b_has) return a_has;
@@ -85,23 +85,23 @@ void AppendDepthFirst(TControl parent, std::vector<TControl>& order) {
 
 }  // namespace
 
-const TWindowSpec& Window() { return kWindow; }
+const TWindowInfo& Window() { return kWindow; }
 
-std::span<const TControlSpec> Controls() { return kControls; }
+std::span<const TControlInfo> Controls() { return kControls; }
 
-const TControlSpec& Control(TControl id) {
-    const auto found = std::ranges::find(kControls, id, &TControlSpec::Id);
+const TControlInfo& Control(TControl id) {
+    const auto found = std::ranges::find(kControls, id, &TControlInfo::Id);
     if (found == kControls.end()) throw std::out_of_range("not a control of the window");
     return *found;
 }
 
 std::vector<TControl> ChildrenInTabOrder(TControl parent) {
-    std::vector<TControlSpec> children;
+    std::vector<TControlInfo> children;
     std::ranges::copy_if(kControls, std::back_inserter(children),
-                         [parent](const TControlSpec& spec) { return spec.Parent == parent; });
+                         [parent](const TControlInfo& info) { return info.Parent == parent; });
     std::ranges::stable_sort(children, BeforeInTabOrder);
     std::vector<TControl> ids;
-    for (const TControlSpec& spec : children) ids.push_back(spec.Id);
+    for (const TControlInfo& info : children) ids.push_back(info.Id);
     return ids;
 }
 
@@ -120,17 +120,17 @@ std::vector<TControl> TabCycle() {
 
 // A caption starts 2 pixels right of its field's edge and ends 1 pixel above.
 std::optional<TControl> CaptionLabel(TControl field) {
-    const TControlSpec& spec = Control(field);
-    for (const TControlSpec& label : kControls) {
-        if (label.Kind != K::Label || label.Parent != spec.Parent) continue;
-        if (label.Place.Left == spec.Place.Left + 2 &&
-            label.Place.Top + label.Place.Height + 1 == spec.Place.Top)
+    const TControlInfo& info = Control(field);
+    for (const TControlInfo& label : kControls) {
+        if (label.Kind != K::Label || label.Parent != info.Parent) continue;
+        if (label.Place.Left == info.Place.Left + 2 &&
+            label.Place.Top + label.Place.Height + 1 == info.Place.Top)
             return label.Id;
     }
     return std::nullopt;
 }
 
-TSpinnerSpec Spinner(TControl up_down) {
+TSpinnerInfo Spinner(TControl up_down) {
     if (up_down == UpDown1) return {Edit1, -24, 24, 0, 1, false};
     if (up_down == UpDown2) return {Edit2, -24, 24, 0, 1, false};
     throw std::out_of_range("not a spinner of the window");

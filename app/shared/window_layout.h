@@ -77,7 +77,7 @@ struct TPlace {
 
 inline constexpr int kNoTabOrder = -1;
 
-struct TControlSpec {
+struct TControlInfo {
     TControl Id;
     std::string_view Name;
     TControlKind Kind;
@@ -94,7 +94,7 @@ struct TControlSpec {
     std::string_view AccessibleName;
 };
 
-struct TWindowSpec {
+struct TWindowInfo {
     std::string_view Caption;           // of the main window
     std::string_view ApplicationTitle;  // of the task-bar entry and every error box
     int ClientWidth, ClientHeight;
@@ -102,12 +102,12 @@ struct TWindowSpec {
     TControl InitialFocus;
 };
 
-const TWindowSpec& Window();
+const TWindowInfo& Window();
 
 // Every control, panel by panel in reading order, then the bottom row.
-std::span<const TControlSpec> Controls();
+std::span<const TControlInfo> Controls();
 
-const TControlSpec& Control(TControl id);
+const TControlInfo& Control(TControl id);
 
 // The controls of `parent` in their tab order; labels and links, which have
 // none, come after the others in reading order.
@@ -126,13 +126,13 @@ std::vector<TControl> TabCycle();
 std::optional<TControl> CaptionLabel(TControl field);
 
 // The spinners' settings, the same for both.
-struct TSpinnerSpec {
+struct TSpinnerInfo {
     TControl Associate;
     int Min, Max, Position, Increment;
     bool Wrap;
 };
 
-TSpinnerSpec Spinner(TControl up_down);
+TSpinnerInfo Spinner(TControl up_down);
 
 // Scales a design place by `text_height` / DesignTextHeight, rounding each
 // coordinate to the nearest pixel.

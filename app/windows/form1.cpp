@@ -29,7 +29,7 @@ constexpr int kFirstControlId = 100;
 
 int ControlId(TControl id) { return kFirstControlId + static_cast<int>(id); }
 
-const quendra_window::TControlSpec& Spec(TControl id) { return quendra_window::Control(id); }
+const quendra_window::TControlInfo& Info(TControl id) { return quendra_window::Control(id); }
 
 [[noreturn]] void RaiseCreateFailure(std::string_view what) {
     throw quendra::Exception("CreateWindowEx \"" + std::string(what) +
@@ -43,9 +43,9 @@ struct TNativeKind {
     DWORD ExStyle;
 };
 
-TNativeKind NativeKind(const quendra_window::TControlSpec& spec) {
-    const DWORD child = WS_CHILD | WS_VISIBLE | (spec.TabStop ? WS_TABSTOP : 0);
-    switch (spec.Kind) {
+TNativeKind NativeKind(const quendra_window::TControlInfo& info) {
+    const DWORD child = WS_CHILD | WS_VISIBLE | (info.TabStop ? WS_TABSTOP : 0);
+    switch (info.Kind) {
         case TControlKind::GroupBox:
             return {L"BUTTON", child | BS_GROUPBOX, 0};
         case TControlKind::Label:
@@ -53,7 +53,7 @@ TNativeKind NativeKind(const quendra_window::TControlSpec& spec) {
         case TControlKind::WebLabel:
             return {L"STATIC", child | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0};
         case TControlKind::Edit:
-            return {L"EDIT", child | ES_LEFT | ES_AUTOHSCROLL | (spec.ReadOnly ? ES_READONLY : 0),
+            return {L"EDIT", child | ES_LEFT | ES_AUTOHSCROLL | (info.ReadOnly ? ES_READONLY : 0),
                     WS_EX_CLIENTEDGE};
         case TControlKind::Button:
             return {L"BUTTON", child | BS_PUSHBUTTON, 0};
@@ -160,8 +160,8 @@ void TForm1::CreateMainWindow() {
 // label that precedes it.
 void TForm1::CreateControls() {
     for (TControl id : quendra_window::CreationOrder()) {
-        if (Spec(id).Kind == TControlKind::Label) continue;
-        if (Spec(id).Kind == TControlKind::Edit)
+        if (Info(id).Kind == TControlKind::Label) continue;
+        if (Info(id).Kind == TControlKind::Edit)
             if (const auto caption = quendra_window::CaptionLabel(id)) CreateControl(*caption);
         CreateControl(id);
     }
@@ -172,11 +172,11 @@ void TForm1::CreateControls() {
 }
 
 RECT TForm1::Place(TControl id) const {
-    const auto& spec = Spec(id);
-    quendra_window::TPlace place = quendra_window::Scaled(spec.Place, text_height_);
-    if (spec.Parent != TControl::Form1) {
+    const auto& info = Info(id);
+    quendra_window::TPlace place = quendra_window::Scaled(info.Place, text_height_);
+    if (info.Parent != TControl::Form1) {
         const quendra_window::TPlace panel =
-            quendra_window::Scaled(Spec(spec.Parent).Place, text_height_);
+            quendra_window::Scaled(Info(info.Parent).Place, text_height_);
         place.Left += panel.Left;
         place.Top += panel.Top;
     }
@@ -184,21 +184,21 @@ RECT TForm1::Place(TControl id) const {
 }
 
 void TForm1::CreateControl(TControl id) {
-    const auto& spec = Spec(id);
-    const TNativeKind kind = NativeKind(spec);
-    const std::wstring caption = Widen(spec.Caption);
+    const auto& info = Info(id);
+    const TNativeKind kind = NativeKind(info);
+    const std::wstring caption = Widen(info.Caption);
     const RECT place = Place(id);
     HWND control = CreateWindowKeepingFloatSettings(
         kind.ExStyle, kind.ClassName, caption.c_str(), kind.Style, place.left, place.top,
         place.right - place.left, place.bottom - place.top, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(id))), instance_);
-    if (control == nullptr) RaiseCreateFailure(spec.Name);
+    if (control == nullptr) RaiseCreateFailure(info.Name);
     controls_[id] = control;
-    const bool is_link = spec.Kind == TControlKind::WebLabel;
+    const bool is_link = info.Kind == TControlKind::WebLabel;
     const HFONT font = is_link ? link_font_ : font_;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (spec.Kind == TControlKind::Edit) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
-    if (spec.Kind == TControlKind::Label || is_link) {
+    if (info.Kind == TControlKind::Edit) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+    if (info.Kind == TControlKind::Label || is_link) {
         const SIZE size = TextSize(font, caption);
         SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
     }
@@ -208,7 +208,7 @@ void TForm1::CreateControl(TControl id) {
 
 // A step of 1 however long an arrow is held: one acceleration, from the start.
 void TForm1::BindSpinner(TControl up_down) {
-    const quendra_window::TSpinnerSpec spinner = quendra_window::Spinner(up_down);
+    const quendra_window::TSpinnerInfo spinner = quendra_window::Spinner(up_down);
     HWND control = ControlHandle(up_down);
     SendMessageW(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(ControlHandle(spinner.Associate)),
                  0);
@@ -224,7 +224,7 @@ void TForm1::CreateToolTips() {
         WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_);
     if (tool_tips_ == nullptr) RaiseCreateFailure("ToolTips");
-    for (const quendra_window::TLinkSpec& link : quendra_window::Links()) {
+    for (const quendra_window::TLinkInfo& link : quendra_window::Links()) {
         std::wstring hint = Widen(link.Hint);
         TOOLINFOW tool = {};
         tool.cbSize = sizeof tool;
@@ -242,7 +242,7 @@ HWND TForm1::ControlHandle(TControl control) const { return controls_.at(control
 
 bool TForm1::IsButton(HWND control) const {
     return std::ranges::any_of(controls_, [control](const auto& entry) {
-        return entry.second == control && Spec(entry.first).Kind == TControlKind::Button;
+        return entry.second == control && Info(entry.first).Kind == TControlKind::Button;
     });
 }
 
@@ -262,7 +262,7 @@ void TForm1::Focus(TControl control) {
     HWND handle = ControlHandle(control);
     if (GetFocus() == handle) return;
     SetFocus(handle);
-    if (Spec(control).Kind == TControlKind::Edit) SendMessageW(handle, EM_SETSEL, 0, -1);
+    if (Info(control).Kind == TControlKind::Edit) SendMessageW(handle, EM_SETSEL, 0, -1);
 }
 
 quendra::TDateTime TForm1::Date(TControl) const { return held_date_; }
@@ -349,7 +349,7 @@ LRESULT TForm1::OnStaticColor(HDC dc, HWND control) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     const bool is_edit = std::ranges::any_of(controls_, [control](const auto& entry) {
-        return entry.second == control && Spec(entry.first).Kind == TControlKind::Edit;
+        return entry.second == control && Info(entry.first).Kind == TControlKind::Edit;
     });
     if (!is_edit)
         return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),

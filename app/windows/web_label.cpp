@@ -19,7 +19,7 @@ COLORREF ColorOf(quendra_window::TRgb rgb) { return RGB(rgb.Red, rgb.Green, rgb.
 
 }  // namespace
 
-TWebLabel::TWebLabel(HWND label, const quendra_window::TLinkSpec& link)
+TWebLabel::TWebLabel(HWND label, const quendra_window::TLinkInfo& link)
     : label_(label), link_(link) {
     SetWindowSubclass(label_, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }

@@ -18,7 +18,7 @@ namespace quendra_windows {
 
 class TWebLabel {
   public:
-    TWebLabel(HWND label, const quendra_window::TLinkSpec& link);
+    TWebLabel(HWND label, const quendra_window::TLinkInfo& link);
     ~TWebLabel();
     TWebLabel(const TWebLabel&) = delete;
     TWebLabel& operator=(const TWebLabel&) = delete;
@@ -34,7 +34,7 @@ class TWebLabel {
     void SetHovered(bool hovered);
 
     HWND label_;
-    const quendra_window::TLinkSpec& link_;
+    const quendra_window::TLinkInfo& link_;
     bool hovered_ = false;
 };
 

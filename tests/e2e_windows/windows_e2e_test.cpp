@@ -92,15 +92,15 @@ class WindowsE2eTest : public QObject {
 
     // A point inside a control, from the shared description of the window.
     QPoint At(TControl id, double across = 0.5, double down = 0.5) const {
-        const auto& spec = quendra_window::Control(id);
-        double left = spec.Place.Left;
-        double top = spec.Place.Top;
-        if (spec.Parent != TControl::Form1) {
-            left += quendra_window::Control(spec.Parent).Place.Left;
-            top += quendra_window::Control(spec.Parent).Place.Top;
+        const auto& info = quendra_window::Control(id);
+        double left = info.Place.Left;
+        double top = info.Place.Top;
+        if (info.Parent != TControl::Form1) {
+            left += quendra_window::Control(info.Parent).Place.Left;
+            top += quendra_window::Control(info.Parent).Place.Top;
         }
-        return QPoint(qRound((left + spec.Place.Width * across) * scale_),
-                      qRound((top + spec.Place.Height * down) * scale_));
+        return QPoint(qRound((left + info.Place.Width * across) * scale_),
+                      qRound((top + info.Place.Height * down) * scale_));
     }
 
     bool Click(TControl id) { return user_->Click(window_, At(id)); }

@@ -23,8 +23,8 @@ using enum TControl;
 class FakeView : public TWindowView {
   public:
     FakeView() {
-        for (const TControlSpec& spec : Controls())
-            if (spec.Kind == TControlKind::Edit) texts_[spec.Id] = std::string(spec.Caption);
+        for (const TControlInfo& info : Controls())
+            if (info.Kind == TControlKind::Edit) texts_[info.Id] = std::string(info.Caption);
     }
 
     std::string Text(TControl edit) const override { return texts_.at(edit); }

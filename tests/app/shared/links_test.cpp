@@ -18,7 +18,7 @@ TEST(Links, EachLabelOpensItsSettingBehindItsScheme) {
 }
 
 TEST(Links, TheHintIsTheCaption) {
-    for (const TLinkSpec& link : Links()) EXPECT_EQ(link.Hint, Control(link.Label).Caption);
+    for (const TLinkInfo& link : Links()) EXPECT_EQ(link.Hint, Control(link.Label).Caption);
 }
 
 TEST(Links, EveryLinkTypeHasItsPrefix) {

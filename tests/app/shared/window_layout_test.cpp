@@ -19,10 +19,10 @@ using K = TControlKind;
 TEST(WindowLayout, EveryControlHasOneRowUnderItsOwnName) {
     std::set<std::string_view> names;
     std::set<TControl> ids;
-    for (const TControlSpec& spec : Controls()) {
-        names.insert(spec.Name);
-        ids.insert(spec.Id);
-        EXPECT_EQ(&Control(spec.Id), &spec);
+    for (const TControlInfo& info : Controls()) {
+        names.insert(info.Name);
+        ids.insert(info.Id);
+        EXPECT_EQ(&Control(info.Id), &info);
     }
     EXPECT_EQ(Controls().size(), 44u);
     EXPECT_EQ(names.size(), Controls().size());
@@ -42,9 +42,9 @@ TEST(WindowLayout, CreationOrderHoldsEveryControlOnceWithPanelsBeforeTheirConten
     EXPECT_EQ(order.size(), Controls().size());
     EXPECT_EQ(std::set<TControl>(order.begin(), order.end()).size(), order.size());
     auto position = [&order](TControl id) { return std::ranges::find(order, id) - order.begin(); };
-    for (const TControlSpec& spec : Controls()) {
-        if (spec.Parent == Form1) continue;
-        EXPECT_LT(position(spec.Parent), position(spec.Id)) << spec.Name;
+    for (const TControlInfo& info : Controls()) {
+        if (info.Parent == Form1) continue;
+        EXPECT_LT(position(info.Parent), position(info.Id)) << info.Name;
     }
     // A field clicked into continues Tab from its own place in the order.
     EXPECT_LT(position(Edit12), position(DateTimePicker2));
@@ -56,9 +56,9 @@ TEST(WindowLayout, TabOrdersAreDistinctWithinEachParent) {
     for (TControl parent : {Form1, GroupBox2, GroupBox3}) {
         std::set<int> orders;
         int with_order = 0;
-        for (const TControlSpec& spec : Controls()) {
-            if (spec.Parent != parent || spec.TabOrder == kNoTabOrder) continue;
-            orders.insert(spec.TabOrder);
+        for (const TControlInfo& info : Controls()) {
+            if (info.Parent != parent || info.TabOrder == kNoTabOrder) continue;
+            orders.insert(info.TabOrder);
             ++with_order;
         }
         EXPECT_EQ(static_cast<int>(orders.size()), with_order);
@@ -66,22 +66,22 @@ TEST(WindowLayout, TabOrdersAreDistinctWithinEachParent) {
 }
 
 TEST(WindowLayout, EveryControlLiesInsideItsParent) {
-    for (const TControlSpec& spec : Controls()) {
+    for (const TControlInfo& info : Controls()) {
         const int width =
-            spec.Parent == Form1 ? Window().ClientWidth : Control(spec.Parent).Place.Width;
+            info.Parent == Form1 ? Window().ClientWidth : Control(info.Parent).Place.Width;
         const int height =
-            spec.Parent == Form1 ? Window().ClientHeight : Control(spec.Parent).Place.Height;
-        EXPECT_GE(spec.Place.Left, 0) << spec.Name;
-        EXPECT_GE(spec.Place.Top, 0) << spec.Name;
-        EXPECT_LE(spec.Place.Left + spec.Place.Width, width) << spec.Name;
-        EXPECT_LE(spec.Place.Top + spec.Place.Height, height) << spec.Name;
+            info.Parent == Form1 ? Window().ClientHeight : Control(info.Parent).Place.Height;
+        EXPECT_GE(info.Place.Left, 0) << info.Name;
+        EXPECT_GE(info.Place.Top, 0) << info.Name;
+        EXPECT_LE(info.Place.Left + info.Place.Width, width) << info.Name;
+        EXPECT_LE(info.Place.Top + info.Place.Height, height) << info.Name;
     }
 }
 
 TEST(WindowLayout, ResultsAreReadOnlyAndInputsEditable) {
     std::set<TControl> read_only;
-    for (const TControlSpec& spec : Controls())
-        if (spec.ReadOnly) read_only.insert(spec.Id);
+    for (const TControlInfo& info : Controls())
+        if (info.ReadOnly) read_only.insert(info.Id);
     const std::set<TControl> outputs = {Edit12, Edit17, Edit18, Edit19, Edit23, Edit24,
                                         Edit25, Edit27, Edit28, Edit29, Edit30};
     EXPECT_EQ(read_only, outputs);
@@ -91,7 +91,7 @@ TEST(WindowLayout, ResultsAreReadOnlyAndInputsEditable) {
 // says what a sighted user reads.
 TEST(WindowLayout, FieldsAreNamedAfterTheLabelAboveThem) {
     int named = 0;
-    for (const TControlSpec& field : Controls()) {
+    for (const TControlInfo& field : Controls()) {
         if (field.Kind != K::Edit) continue;
         const std::optional<TControl> label = CaptionLabel(field.Id);
         ASSERT_TRUE(label.has_value()) << field.Name;
@@ -111,7 +111,7 @@ TEST(WindowLayout, FieldsAreNamedAfterTheLabelAboveThem) {
 
 TEST(WindowLayout, SpinnersSitFlushRightOfTheirFields) {
     for (TControl up_down : {UpDown1, UpDown2}) {
-        const TSpinnerSpec spinner = Spinner(up_down);
+        const TSpinnerInfo spinner = Spinner(up_down);
         const TPlace field = Control(spinner.Associate).Place;
         const TPlace place = Control(up_down).Place;
         EXPECT_EQ(place.Left, field.Left + field.Width);
@@ -129,9 +129,9 @@ TEST(WindowLayout, SpinnersSitFlushRightOfTheirFields) {
 }
 
 TEST(WindowLayout, OnlyQuitHasAnAccelerator) {
-    for (const TControlSpec& spec : Controls()) {
-        const bool has_ampersand = spec.Caption.find('&') != std::string_view::npos;
-        EXPECT_EQ(has_ampersand, spec.Id == Button1) << spec.Name;
+    for (const TControlInfo& info : Controls()) {
+        const bool has_ampersand = info.Caption.find('&') != std::string_view::npos;
+        EXPECT_EQ(has_ampersand, info.Id == Button1) << info.Name;
     }
     EXPECT_EQ(Control(Button1).Caption, "&Quit");
 }
