@@ -9,8 +9,11 @@ BUILD := build/$(PRESET)
 # The Windows build is the same whatever the Linux preset: it runs once, with
 # the default one.
 WINDOWS ?= $(if $(filter release,$(PRESET)),1,0)
+# With it, the Linux build drives the Windows program under Wine too.
+WINDOWS_EXE := $(CURDIR)/build/windows/app/windows/quendra.exe
+WINDOWS_E2E := $(if $(filter 1,$(WINDOWS)),-DQUENDRA_WINDOWS_EXECUTABLE=$(WINDOWS_EXE))
 
-.PHONY: all deps configure build test run asan-test fuzz bench clean windows-test
+.PHONY: all deps configure build test run asan-test fuzz bench clean windows-build windows-test
 
 all: build
 
@@ -18,12 +21,15 @@ deps:
 	@./tools/install-deps
 
 configure: deps
-	cmake --preset $(PRESET) >/dev/null
+	cmake --preset $(PRESET) $(WINDOWS_E2E) >/dev/null
 
 build: configure
 	cmake --build --preset $(PRESET)
 
 test: build
+ifeq ($(WINDOWS),1)
+	$(MAKE) windows-build
+endif
 	ctest --preset $(PRESET)
 ifeq ($(WINDOWS),1)
 	$(MAKE) windows-test
@@ -31,9 +37,11 @@ endif
 
 # The core and its tests as Windows programs (MinGW-w64), run under Wine. The
 # last step waits for the wineservers of the test prefixes to end.
-windows-test: deps
+windows-build: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows
+
+windows-test: windows-build
 	ctest --preset windows; status=$$?; \
 	for prefix in build/windows/wine-prefix build/windows/wine-locale-prefix; do \
 	    WINEPREFIX=$(CURDIR)/$$prefix wineserver -w; done; exit $$status
