@@ -662,6 +662,16 @@ TEST(QuendraConvertProcess, NowIsTheSystemsUnixTime) {
     EXPECT_LE(now, after);
 }
 
+// A write that fails for another reason than a closed pipe is an error.
+TEST(QuendraConvertProcess, ReportsAnOutputThatCannotBeWritten) {
+    TChildRun run;
+    run.argv = {"/bin/sh", "-c", "exec \"$0\" 0 >/dev/full", QUENDRA_CONVERT_PATH};
+    run.environment = {"LC_ALL=" + kGerman, "TZ=UTC"};
+    const TChildResult result = RunChild(run);
+    EXPECT_EQ(result.err, "quendra-convert: standard output: No space left on device\n");
+    EXPECT_EQ(result.status, 1);
+}
+
 // Many lines, far more than one buffer holds, some of them bad: every input
 // line has its output line in place, each the window's text.
 TEST(QuendraConvertProcess, LongBatchLosesNoLine) {
