@@ -12,14 +12,14 @@ namespace {
 
 enum class TOptionId { Offset, Fields, Pattern, Unit, Reverse, Now, Help, Version, Verbose };
 
-struct TOptionSpec {
+struct TOptionEntry {
     char short_name;  // '\0' for none
     std::string_view long_name;
     TOptionId id;
     bool takes_value;
 };
 
-constexpr TOptionSpec kOptions[] = {
+constexpr TOptionEntry kOptions[] = {
     {'o', "offset", TOptionId::Offset, true},     {'f', "fields", TOptionId::Fields, false},
     {'p', "pattern", TOptionId::Pattern, true},   {'u', "unit", TOptionId::Unit, true},
     {'r', "reverse", TOptionId::Reverse, false},  {'\0', "now", TOptionId::Now, false},
@@ -27,16 +27,16 @@ constexpr TOptionSpec kOptions[] = {
     {'\0', "verbose", TOptionId::Verbose, false},
 };
 
-const TOptionSpec* FindShort(char name) {
-    for (const TOptionSpec& spec : kOptions) {
-        if (spec.short_name == name) return &spec;
+const TOptionEntry* FindShort(char name) {
+    for (const TOptionEntry& entry : kOptions) {
+        if (entry.short_name == name) return &entry;
     }
     return nullptr;
 }
 
-const TOptionSpec* FindLong(std::string_view name) {
-    for (const TOptionSpec& spec : kOptions) {
-        if (spec.long_name == name) return &spec;
+const TOptionEntry* FindLong(std::string_view name) {
+    for (const TOptionEntry& entry : kOptions) {
+        if (entry.long_name == name) return &entry;
     }
     return nullptr;
 }
@@ -81,14 +81,14 @@ class TCommandLineReader {
     void ReadLong(std::string_view text) {
         const std::size_t equals = text.find('=');
         const std::string_view name = text.substr(0, equals);
-        const TOptionSpec* spec = FindLong(name);
-        if (spec == nullptr) Fail("unknown option '--" + std::string(name) + "'");
+        const TOptionEntry* entry = FindLong(name);
+        if (entry == nullptr) Fail("unknown option '--" + std::string(name) + "'");
         if (equals == std::string_view::npos) {
-            Apply(*spec, spec->takes_value ? NextValue("--" + std::string(name)) : "");
-        } else if (!spec->takes_value) {
+            Apply(*entry, entry->takes_value ? NextValue("--" + std::string(name)) : "");
+        } else if (!entry->takes_value) {
             Fail("option '--" + std::string(name) + "' takes no value");
         } else {
-            Apply(*spec, std::string(text.substr(equals + 1)));
+            Apply(*entry, std::string(text.substr(equals + 1)));
         }
     }
 
@@ -96,15 +96,15 @@ class TCommandLineReader {
     // which takes the rest of the argument or the next one.
     void ReadShortBundle(std::string_view bundle) {
         for (std::size_t at = 0; at < bundle.size(); ++at) {
-            const TOptionSpec* spec = FindShort(bundle[at]);
-            if (spec == nullptr) Fail("unknown option '-" + std::string(1, bundle[at]) + "'");
-            if (!spec->takes_value) {
-                Apply(*spec, "");
+            const TOptionEntry* entry = FindShort(bundle[at]);
+            if (entry == nullptr) Fail("unknown option '-" + std::string(1, bundle[at]) + "'");
+            if (!entry->takes_value) {
+                Apply(*entry, "");
                 continue;
             }
             const std::string_view rest = bundle.substr(at + 1);
-            Apply(*spec, rest.empty() ? NextValue("-" + std::string(1, spec->short_name))
-                                      : std::string(rest));
+            Apply(*entry, rest.empty() ? NextValue("-" + std::string(1, entry->short_name))
+                                       : std::string(rest));
             return;
         }
     }
@@ -114,8 +114,8 @@ class TCommandLineReader {
         return arguments_[next_++];
     }
 
-    void Apply(const TOptionSpec& spec, const std::string& value) {
-        switch (spec.id) {
+    void Apply(const TOptionEntry& entry, const std::string& value) {
+        switch (entry.id) {
             case TOptionId::Offset:
                 options_.Offset = value;
                 break;
@@ -145,7 +145,7 @@ class TCommandLineReader {
                 options_.Verbose = true;
                 break;
         }
-        seen_[static_cast<std::size_t>(spec.id)] = true;
+        seen_[static_cast<std::size_t>(entry.id)] = true;
     }
 
     static TUnit ReadUnit(const std::string& value) {
