@@ -49,10 +49,12 @@ Patterns: letter runs are replaced, anything else is copied.
   d dd        day of month (dd: two digits)     ddd dddd  weekday name
   m mm        month (after h: minutes)          mmm mmmm  month name
   yy yyyy     year in two / at least four digits
-  h hh        hour       n nn  minute       s ss  second       z zzz  millisecond
-  AM/PM A/P   12-hour clock with these letters  ampm  the regional markers
+  h hh        hour                              n nn      minute
+  s ss        second                            z zzz     millisecond
+  AM/PM A/P   12-hour clock with these letters  ampm      regional markers
   c           short date, then the long time unless it is midnight
-  ddddd dddddd  short / long regional date      t tt  short / long regional time
+  ddddd       regional short date               dddddd    regional long date
+  t tt        regional short / long time
   / :         the regional date / time separator
   "text" 'text'  copied as it is
 Example: quendra-convert -p "yyyy-mm-dd hh:nn:ss" 1105122190
