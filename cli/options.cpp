@@ -43,6 +43,8 @@ const TOptionEntry* FindLong(std::string_view name) {
 
 [[noreturn]] void Fail(const std::string& message) { throw EUsageError(message); }
 
+std::string ShortOption(char name) { return std::string{'-', name}; }
+
 // "-" followed by a digit, the decimal separator or a space: a negative
 // number (or a text that fails as one), never an option.
 bool IsNegativeOperand(std::string_view argument, char decimal_separator) {
@@ -97,14 +99,14 @@ class TCommandLineReader {
     void ReadShortBundle(std::string_view bundle) {
         for (std::size_t at = 0; at < bundle.size(); ++at) {
             const TOptionEntry* entry = FindShort(bundle[at]);
-            if (entry == nullptr) Fail("unknown option '-" + std::string(1, bundle[at]) + "'");
+            if (entry == nullptr) Fail("unknown option '" + ShortOption(bundle[at]) + "'");
             if (!entry->takes_value) {
                 Apply(*entry, "");
                 continue;
             }
             const std::string_view rest = bundle.substr(at + 1);
-            Apply(*entry, rest.empty() ? NextValue("-" + std::string(1, entry->short_name))
-                                       : std::string(rest));
+            Apply(*entry,
+                  rest.empty() ? NextValue(ShortOption(entry->short_name)) : std::string(rest));
             return;
         }
     }
