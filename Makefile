@@ -67,5 +67,5 @@ clean:
 .PHONY: package
 package: configure
 	@./tools/install-deps dpkg-dev file
-	cmake --build --preset $(PRESET) --target quendra
+	cmake --build --preset $(PRESET) --target quendra quendra-convert
 	cpack --config $(BUILD)/CPackConfig.cmake -B build

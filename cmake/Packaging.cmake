@@ -1,4 +1,5 @@
-# A Debian package of the installed layout (the install rules of app/):
+# A Debian package of the installed layout (the install rules of app/ and
+# cli/: the window, and quendra-convert with its manual page and completion):
 #   cpack --config build/release/CPackConfig.cmake -B build
 #     -> build/quendra_<version>_amd64.deb, installed under /usr
 # Its library dependencies are read from the executable by dpkg-shlibdeps.
@@ -18,7 +19,8 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "fractional, of either sign) to calendar dates and times of day and back,\n"
     "applying a time-zone offset in hours. Every digit it shows is computed in\n"
     "80-bit extended precision with exact rounding; dates and numbers follow\n"
-    "the desktop's regional settings.")
+    "the desktop's regional settings. The command quendra-convert does the\n"
+    "same conversions for scripts and batches of lines.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://${QUENDRA_HOMEPAGE}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

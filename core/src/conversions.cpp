@@ -59,14 +59,17 @@ std::int32_t WrappingClockSeconds(std::int32_t hour, const std::string& minute_t
 
 }  // namespace
 
+TDateTime TimestampToDateTime(Extended seconds, Extended hours) {
+    const TDateTime epoch = CalendarToDateTime(1970, 1, 1);
+    const Extended local_seconds = Add(Multiply(hours, kSecondsPerHour), seconds);
+    return FoldLinearDays(StoreDouble(Add(Divide(local_seconds, kSecondsPerDay), epoch)));
+}
+
 std::array<std::string, 7> ConvertTimestampToDate(const std::string& timestamp,
                                                   const std::string& offset) {
-    const TDateTime epoch = CalendarToDateTime(1970, 1, 1);
     const Extended seconds = ParseDecimal(timestamp);
     const Extended hours = ParseDecimal(offset);
-    const Extended local_seconds = Add(Multiply(hours, kSecondsPerHour), seconds);
-    const TDateTime value =
-        FoldLinearDays(StoreDouble(Add(Divide(local_seconds, kSecondsPerDay), epoch)));
+    const TDateTime value = TimestampToDateTime(seconds, hours);
     // All seven texts show the same value: split it once. A value that cannot
     // be split fails here, as it would at the first text.
     const TSplitDateTime split = SplitDateTime(value);

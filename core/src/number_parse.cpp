@@ -208,7 +208,9 @@ std::int32_t ParseInteger(const std::string& text) {
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-Extended ParseDecimal(const std::string& text) {
+Extended ParseDecimal(const std::string& text) { return ParseDecimalScaled(text, 0); }
+
+Extended ParseDecimalScaled(const std::string& text, std::int32_t decimal_shift) {
     const char separator = DecimalSeparator();
     Cursor in{text.data(), text.data() + text.size()};
     in.SkipSpaces();
@@ -218,7 +220,7 @@ Extended ParseDecimal(const std::string& text) {
     std::int32_t exponent = ReadExponent(in);
     in.SkipSpaces();
     if (!in.AtEnd() || m.digits == kInfinity) RejectDecimal(text);
-    Extended value = Scale(m.digits, exponent - m.fraction_digits);
+    Extended value = Scale(m.digits, exponent - m.fraction_digits + decimal_shift);
     if (value == kInfinity) RejectDecimal(text);
     // No fault flag can be pending here; an underflow flag is, when a non-zero
     // mantissa ended below the normal range. Clearing costs more than the rest

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "quendra/date_time_text.h"
 #include "quendra/exceptions.h"
+#include "quendra/number_text.h"
 #include "quendra/regional_formats.h"
 
 namespace quendra {
@@ -125,6 +127,27 @@ TEST_F(ConvertTimestampToDateTest, FollowsTheDecimalSeparatorInForce) {
     EXPECT_EQ(ConvertTimestampToDate("1105122190.9996", "0.5")[4], "53");
     ExpectError<EConvertError>([] { ConvertTimestampToDate("1,5", "0"); },
                                "'1,5' ist kein gültiger Gleitkommawert");
+}
+
+TEST_F(ConvertTimestampToDateTest, TimestampToDateTimeGivesTheValueTheTextsShow) {
+    EXPECT_EQ(TimestampToDateTime(0, 0), 25569.0);
+    EXPECT_EQ(TimestampToDateTime(-86400, 24), 25569.0);
+    EXPECT_EQ(TimestampToDateTime(1800, 0.5L), 25569.0 + 1.0 / 24);
+    // 22:00 on 29 December 1899: day -1, time of day counted forwards.
+    EXPECT_EQ(TimestampToDateTime(-2209168800.0L, 0), static_cast<double>(-1 - 22.0L / 24));
+    const char* const cases[][2] = {
+        {"1105122190", "1"},       {"-1", "0"},           {"253402300800", "0"},
+        {"1105122190,9996", "0"},  {"-2209168800", "0"},  {"-62135596799", "0"},
+        {"-2209161600,0004", "0"}, {"1105122190", "5,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        const TDateTime value = TimestampToDateTime(ParseDecimal(c[0]), ParseDecimal(c[1]));
+        EXPECT_EQ(DateTimeToText("", value), ConvertTimestampToDate(c[0], c[1])[6]);
+        EXPECT_EQ(DateTimeToText("h", value), ConvertTimestampToDate(c[0], c[1])[3]);
+    }
+    ExpectError<EOverflow>([] { TimestampToDateTime(1e400L, 0); }, "Gleitkommaüberlauf");
+    ExpectError<EOverflow>([] { TimestampToDateTime(1, 1e4929L); }, "Gleitkommaüberlauf");
 }
 
 struct ToTimestampCase {

@@ -158,6 +158,46 @@ TEST_P(ParseDecimalWith, RejectsTheOtherSeparator) {
 
 // Underflow and overflow along the way leave no flag set; only the inexact
 // flag, which never raises anything, may stay.
+// The shift joins the text's own exponent: each scaled text gives exactly the
+// value of the text written with its separator moved, rounded once.
+TEST_P(ParseDecimalWith, ScaledIsTheTextWithItsExponentLowered) {
+    struct Case {
+        const char* text;
+        std::int32_t shift;
+        const char* same_as;
+    };
+    const Case cases[] = {
+        {"1105122190500", -3, "1105122190.5"},
+        {"1105122190500000", -6, "1105122190.5"},
+        {"1105122190500000000", -9, "1105122190.5"},
+        // Parsing and then dividing by 1000 would round twice and miss these.
+        {"1105122190500.1", -3, "1105122190.5001"},
+        {"1105122190500.7", -3, "1105122190.5007"},
+        {" -1.5e3 ", -3, "-1.5"},
+        {"+12", -3, "0.012"},
+        {"-0", -9, "-0"},
+        {".", -6, "0"},
+        {"1.5", 3, "1500"},
+        {"1e4932", -9, "1e4923"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExpectSameExtended(ParseDecimalScaled(Localize(c.text), c.shift),
+                           ParseDecimal(Localize(c.same_as)));
+    }
+    EXPECT_NE(ParseDecimalScaled(Localize("1105122190500.1"), -3),
+              ParseDecimal(Localize("1105122190500.1")) / 1000);
+    for (const char* bad : {"", "12 x", "1,000.5", "1e5000", "- 1"}) {
+        const std::string text = Localize(bad);
+        try {
+            Extended value = ParseDecimalScaled(text, -3);
+            ADD_FAILURE() << text << " accepted as " << value;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + text + "' ist kein gültiger Gleitkommawert");
+        }
+    }
+}
+
 TEST_P(ParseDecimalWith, LeavesNoFloatingPointFlagsBehind) {
     const std::string_view texts[] = {
         "1E-4999", "-1E-4999", "1E-4940", "0.1", "1E4932", "1E4933", "19E4932", "x",

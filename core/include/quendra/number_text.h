@@ -25,6 +25,12 @@ namespace quendra {
 
 std::int32_t ParseInteger(const std::string& text);
 long double ParseDecimal(const std::string& text);
+// ParseDecimal of `text` times 10^decimal_shift (a shift of -9 to 9), the
+// shift added to the text's own exponent before its one scaling step: the
+// result is rounded once, never divided after parsing. "1105122190500" at -3
+// is exactly ParseDecimal("1105122190.5"). Fails as ParseDecimal does, naming
+// the text as given.
+long double ParseDecimalScaled(const std::string& text, std::int32_t decimal_shift);
 
 // The general form with 15 significant digits; "INF", "-INF", "NAN" and "0"
 // for the special values and denormals. Never fails.
