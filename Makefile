@@ -33,7 +33,8 @@ fuzz:
 	./tools/fuzz $(FUZZ_SECONDS)
 
 bench: deps
-	./tools/bench
+	@./tools/install-deps valgrind
+	./tools/bench --callgrind
 
 clean:
 	rm -rf build

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "decimal_digits.h"
 #include "quendra/number_text.h"
 #include "quendra/regional_formats.h"
 
@@ -68,22 +69,14 @@ int FifteenDigits(DecimalDigits& d, char* out) {
         leading /= 10;
         --count;
     }
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + leading % 10);
-        leading /= 10;
-    }
+    detail::WriteDigits(out + count, static_cast<std::size_t>(count), leading);
     return count;
 }
 
 char* WriteUnsigned(std::uint32_t value, char* out) {
-    char reversed[10];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) *out++ = reversed[--count];
-    return out;
+    const std::size_t count = detail::DigitCount(value);
+    detail::WriteDigits(out + count, count, value);
+    return out + count;
 }
 
 char* WriteExponentForm(const char* digits, int count, int exponent, char separator, char* out) {

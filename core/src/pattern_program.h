@@ -24,7 +24,7 @@ class TPatternProgram {
   public:
     enum class TOpKind : std::uint8_t {
         kText,            // text_[first, first + size)
-        kNumber,          // TNumber `field`, at least `size` digits
+        kNumber,          // TNumber `field`, at least `size` digits, then text `second`
         kName,            // TNameList `field`
         kChoice,          // text_ range `first`/`size` before noon, `second`/`second_size` after
         kAmPmText,        // the regional morning or afternoon text
@@ -85,6 +85,10 @@ class TPatternProgram {
         kTimeSeparator = 32
     };
 
+    // The bound of the program's output when it has only texts and numbers;
+    // none when it looks up names, markers or eras.
+    std::optional<std::size_t> FixedBound() const;
+    void RenderFixed(const TSplitDateTime& split, TTextBuffer& out) const;
     void RenderEraName(const TOp& op, const TSplitDateTime& split, const TRegionalFormats& formats,
                        TTextBuffer& out) const;
     void RenderEraYear(const TOp& op, const TSplitDateTime& split, const TRegionalFormats& formats,
@@ -94,6 +98,8 @@ class TPatternProgram {
     std::vector<TOp> ops_;
     std::string text_;
     bool needs_split_ = false;
+    // Whether the output always fits, and so needs no checks as it is written.
+    bool fits_ = false;
     std::uint8_t uses_ = 0;
     // The settings named in uses_, as they were when the program was read.
     std::string short_date_;

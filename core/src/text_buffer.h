@@ -33,9 +33,27 @@ class TTextBuffer {
         size_ += size;
     }
 
+    // A text of at most kShortText bytes from a source that can be read for
+    // kShortText bytes: one fixed-size copy where the room allows it.
+    void AppendShort(const char* text, std::size_t size) {
+        if (size_ + kShortText > kMaxDateTimeText || full_)
+            return Append(std::string_view(text, size));
+        std::memcpy(data_ + size_, text, kShortText);
+        size_ += size;
+    }
+
     // Decimal digits of value, zero-padded to min_digits. Digits are single
     // bytes, so when they do not fit, their leading part is a whole text.
-    void AppendNumber(std::uint64_t value, std::size_t min_digits) {
+    [[gnu::always_inline]] void AppendNumber(std::uint64_t value, std::size_t min_digits) {
+        // Where the widest number fits, no digit needs cutting.
+        if (size_ + kMaxDigits <= kMaxDateTimeText && !full_) {
+            size_ = static_cast<std::size_t>(WriteNumber(data_ + size_, value, min_digits) - data_);
+            return;
+        }
+        AppendAnyNumber(value, min_digits);
+    }
+
+    void AppendAnyNumber(std::uint64_t value, std::size_t min_digits) {
         if (full_) return;
         std::size_t size = std::max(DigitCount(value), min_digits);
         const std::size_t room = kMaxDateTimeText - size_;
@@ -50,8 +68,18 @@ class TTextBuffer {
 
     std::string ToString() const { return std::string(data_, size_); }
 
+    // For a writer that knows its whole text fits: where to write, then
+    // where it ended.
+    char* End() { return data_ + size_; }
+    void SetEnd(char* end) { size_ = static_cast<std::size_t>(end - data_); }
+
+    static constexpr std::size_t kShortText = 16;
+    // The widest number the texts hold: 20 digits of a 64-bit value.
+    static constexpr std::size_t kMaxDigits = 20;
+
   private:
-    char data_[kMaxDateTimeText];
+    // The slack takes the whole copy of a short text near the end.
+    char data_[kMaxDateTimeText + kShortText];
     std::size_t size_ = 0;
     bool full_ = false;
 };
