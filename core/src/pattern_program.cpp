@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "era_order.h"
 #include "language.h"
 #include "quendra/date_pattern.h"
 #include "quendra/exceptions.h"
@@ -199,6 +200,7 @@ TPatternProgram TPatternProgram::Compile(std::string_view pattern,
     program.text_.append(TTextBuffer::kShortText, '\0');
     const std::optional<std::size_t> bound = program.FixedBound();
     program.fits_ = bound && *bound <= kMaxDateTimeText;
+    program.template_ = MakeTemplate(program.ops_, program.text_);
     return program;
 }
 
@@ -264,11 +266,11 @@ void AppendNameOf(TNameList list, const TSplitDateTime& split, const TRegionalFo
 // 1 January 0001.
 const TEra* FindEra(const TSplitDateTime& date, const std::vector<TEra>& eras) {
     if (date.month == 0) return nullptr;
-    const auto key =
+    const auto day =
         std::make_tuple(std::int32_t{date.year}, std::int32_t{date.month}, std::int32_t{date.day});
     const TEra* found = nullptr;
     for (const TEra& era : eras) {
-        if (std::tie(era.StartYear, era.StartMonth, era.StartDay) <= key) found = &era;
+        if (EraStart(era) <= day) found = &era;
     }
     return found;
 }
@@ -331,8 +333,80 @@ void TPatternProgram::RenderFixed(const TSplitDateTime& split, TTextBuffer& out)
     out.SetEnd(at);
 }
 
+namespace {
+
+// Digits each field has at most, when it has a fixed width at all.
+std::size_t FixedWidth(TNumber field, std::size_t min_digits) {
+    switch (field) {
+        case TNumber::kYear4:
+            return min_digits == 4 ? 4 : 0;
+        case TNumber::kMillisecond:
+            return min_digits == 3 ? 3 : 0;
+        default:
+            return min_digits == 2 ? 2 : 0;
+    }
+}
+
+}  // namespace
+
+bool TPatternProgram::TTemplate::Append(const char* from, std::size_t count) {
+    if (size + count > kSize) return false;
+    std::memcpy(text.data() + size, from, count);
+    size += count;
+    return true;
+}
+
+std::optional<TPatternProgram::TTemplate> TPatternProgram::MakeTemplate(const std::vector<TOp>& ops,
+                                                                        const std::string& text) {
+    TTemplate result;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const TOp& op = ops[i];
+        if (op.kind == TOpKind::kText) {
+            if (!result.Append(text.data() + op.first, op.size)) return std::nullopt;
+        } else if (op.kind == TOpKind::kNumber) {
+            const auto field = static_cast<TNumber>(op.field);
+            const std::size_t width = FixedWidth(field, op.size);
+            const std::size_t offset = result.size;
+            if (width == 0 || result.size + width > TTemplate::kSize) return std::nullopt;
+            result.size += width;
+            result.slots.push_back(
+                {static_cast<std::uint8_t>(offset), field, static_cast<std::uint8_t>(width)});
+            if (!result.Append(text.data() + op.second, op.second_size)) return std::nullopt;
+        } else if (op.kind == TOpKind::kSkipIfMidnight && !result.has_skip &&
+                   i + op.size + 1 == ops.size()) {
+            result.has_skip = true;
+            result.before_skip = result.size;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!result.has_skip) result.before_skip = result.size;
+    return result;
+}
+
+void TPatternProgram::RenderTemplate(const TSplitDateTime& split, TTextBuffer& out) const {
+    char* const at = out.End();
+    std::memcpy(at, template_->text.data(), TTemplate::kSize);
+    for (const TTemplate::TSlot& slot : template_->slots) {
+        const unsigned value = NumberOf(slot.field, split);
+        char* const digits = at + slot.offset;
+        if (slot.width == 2) {
+            std::memcpy(digits, kTwoDigits + 2 * value, 2);
+        } else if (slot.width == 4) {
+            std::memcpy(digits, kTwoDigits + 2 * (value / 100), 2);
+            std::memcpy(digits + 2, kTwoDigits + 2 * (value % 100), 2);
+        } else {
+            digits[0] = static_cast<char>('0' + value / 100);
+            std::memcpy(digits + 1, kTwoDigits + 2 * (value % 100), 2);
+        }
+    }
+    const bool midnight = split.hour == 0 && split.minute == 0 && split.second == 0;
+    out.SetEnd(at + (template_->has_skip && midnight ? template_->before_skip : template_->size));
+}
+
 void TPatternProgram::Render(const TSplitDateTime& split, const TRegionalFormats& formats,
                              TTextBuffer& out) const {
+    if (template_ && split.year <= 9999) return RenderTemplate(split, out);
     if (fits_) return RenderFixed(split, out);
     const bool afternoon = split.hour >= 12;
     const char* const text = text_.data();

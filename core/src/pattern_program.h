@@ -8,6 +8,7 @@
 // every call.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -85,6 +86,28 @@ class TPatternProgram {
         kTimeSeparator = 32
     };
 
+    // A program of texts and numbers of fixed width, up to one skip that runs
+    // to its end, as its whole text with blanks where the digits go.
+    struct TTemplate {
+        static constexpr std::size_t kSize = 64;
+        struct TSlot {
+            std::uint8_t offset;
+            TNumber field;
+            std::uint8_t width;  // 2, 3 or 4 digits
+        };
+        std::array<char, kSize> text{};
+        std::size_t size = 0;
+        std::size_t before_skip = 0;  // the text up to the skip; `size` without one
+        bool has_skip = false;
+        std::vector<TSlot> slots;
+
+        // False when the text would not fit.
+        bool Append(const char* from, std::size_t count);
+    };
+    static std::optional<TTemplate> MakeTemplate(const std::vector<TOp>& ops,
+                                                 const std::string& text);
+    void RenderTemplate(const TSplitDateTime& split, TTextBuffer& out) const;
+
     // The bound of the program's output when it has only texts and numbers;
     // none when it looks up names, markers or eras.
     std::optional<std::size_t> FixedBound() const;
@@ -100,6 +123,7 @@ class TPatternProgram {
     bool needs_split_ = false;
     // Whether the output always fits, and so needs no checks as it is written.
     bool fits_ = false;
+    std::optional<TTemplate> template_;
     std::uint8_t uses_ = 0;
     // The settings named in uses_, as they were when the program was read.
     std::string short_date_;
