@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decimal_digits.h"
+#include "decimal_separator.h"
 #include "quendra/number_text.h"
 #include "quendra/regional_formats.h"
 
@@ -17,10 +18,6 @@ constexpr int kSignificantDigits = 15;
 constexpr std::uint64_t kTenTo15 = 1000000000000000;  // 16 digits: one past 15 nines
 constexpr Extended kTenTo17 = 1e17L;
 constexpr Extended kTenTo18 = 1e18L;
-
-// Without a separator character in the regional settings, numbers keep the
-// default "." so that a fraction can still be read and written unambiguously.
-char DecimalSeparator() { return RegionalFormats.DecimalSeparatorChar.value_or('.'); }
 
 // E with 2^E <= magnitude < 2^(E+1), for a positive normal finite magnitude:
 // the biased exponent sits in bits 64..78 of the extended format.
@@ -122,7 +119,7 @@ std::string DecimalToText(Extended value) {
     char digits[kSignificantDigits];
     int count = FifteenDigits(d, digits);
 
-    const char separator = DecimalSeparator();
+    const char separator = detail::DecimalSeparator();
     char text[32];  // at most "-" + 15 digits + separator + "E-4951"
     char* out = text;
     if (negative) *out++ = '-';
