@@ -4,6 +4,8 @@
 # make fuzz   every fuzz target for FUZZ_SECONDS each (clang, libFuzzer)
 PRESET ?= release
 BUILD := build/$(PRESET)
+# CI builds with WERROR=ON: a warning fails the build.
+WERROR ?= OFF
 
 .PHONY: all deps configure build test run asan-test fuzz bench clean
 
@@ -13,7 +15,7 @@ deps:
 	@./tools/install-deps
 
 configure: deps
-	cmake --preset $(PRESET) >/dev/null
+	cmake --preset $(PRESET) -DQUENDRA_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	cmake --build --preset $(PRESET)

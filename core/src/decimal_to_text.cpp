@@ -9,6 +9,7 @@
 #include "decimal_separator.h"
 #include "quendra/number_text.h"
 #include "quendra/regional_formats.h"
+#include "quendra_assert.h"
 
 namespace quendra {
 
@@ -50,7 +51,9 @@ DecimalDigits EighteenDigits(Extended magnitude) {
         ++exponent;
     }
     y = std::rintl(y);
-    return {static_cast<std::uint64_t>(std::llrintl(y)), exponent};
+    const auto digits = static_cast<std::uint64_t>(std::llrintl(y));
+    QUENDRA_ASSERT(digits >= 100'000'000'000'000'000u && digits < 1'000'000'000'000'000'000u);
+    return {digits, exponent};
 }
 
 // Rounds D half up on its 16th digit to at most 15 significant digits, written

@@ -9,6 +9,7 @@
 #include "language.h"
 #include "quendra/date_pattern.h"
 #include "quendra/exceptions.h"
+#include "quendra_assert.h"
 #include "utf8_text.h"
 
 namespace quendra::detail {
@@ -406,6 +407,8 @@ void TPatternProgram::RenderTemplate(const TSplitDateTime& split, TTextBuffer& o
 
 void TPatternProgram::Render(const TSplitDateTime& split, const TRegionalFormats& formats,
                              TTextBuffer& out) const {
+    // The bound and the template count from an empty buffer.
+    QUENDRA_ASSERT(out.Empty());
     if (template_ && split.year <= 9999) return RenderTemplate(split, out);
     if (fits_) return RenderFixed(split, out);
     const bool afternoon = split.hour >= 12;

@@ -11,6 +11,7 @@
 
 #include "decimal_digits.h"
 #include "quendra/date_time_text.h"
+#include "quendra_assert.h"
 #include "utf8_text.h"
 
 namespace quendra::detail {
@@ -31,6 +32,7 @@ class TTextBuffer {
         }
         std::memcpy(data_ + size_, text.data(), size);
         size_ += size;
+        QUENDRA_ASSERT(size_ <= kMaxDateTimeText);
     }
 
     // A text of at most kShortText bytes from a source that can be read for
@@ -64,6 +66,7 @@ class TTextBuffer {
         }
         WriteDigits(data_ + size_ + size, size, value);
         size_ += size;
+        QUENDRA_ASSERT(size_ <= kMaxDateTimeText);
     }
 
     std::string ToString() const { return std::string(data_, size_); }
@@ -71,7 +74,11 @@ class TTextBuffer {
     // For a writer that knows its whole text fits: where to write, then
     // where it ended.
     char* End() { return data_ + size_; }
-    void SetEnd(char* end) { size_ = static_cast<std::size_t>(end - data_); }
+    bool Empty() const { return size_ == 0; }
+    void SetEnd(char* end) {
+        size_ = static_cast<std::size_t>(end - data_);
+        QUENDRA_ASSERT(size_ <= kMaxDateTimeText);
+    }
 
     static constexpr std::size_t kShortText = 16;
     // The widest number the texts hold: 20 digits of a 64-bit value.
