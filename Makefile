@@ -12,6 +12,8 @@ WINDOWS ?= $(if $(filter release,$(PRESET)),1,0)
 # With it, the Linux build drives the Windows program under Wine too.
 WINDOWS_EXE := $(CURDIR)/build/windows/app/windows/quendra.exe
 WINDOWS_E2E := $(if $(filter 1,$(WINDOWS)),-DQUENDRA_WINDOWS_EXECUTABLE=$(WINDOWS_EXE))
+# CI builds with WERROR=ON: a warning fails the build.
+WERROR ?= OFF
 
 .PHONY: all deps configure build test run asan-test fuzz bench clean windows-build windows-test
 
@@ -21,7 +23,7 @@ deps:
 	@./tools/install-deps
 
 configure: deps
-	cmake --preset $(PRESET) $(WINDOWS_E2E) >/dev/null
+	cmake --preset $(PRESET) -DQUENDRA_WERROR=$(WERROR) $(WINDOWS_E2E) >/dev/null
 
 build: configure
 	cmake --build --preset $(PRESET)
@@ -58,7 +60,8 @@ fuzz:
 	./tools/fuzz $(FUZZ_SECONDS)
 
 bench: deps
-	./tools/bench
+	@./tools/install-deps valgrind
+	./tools/bench --callgrind
 
 clean:
 	rm -rf build

@@ -166,9 +166,10 @@ void TDateTimePicker::SetDateTime(quendra::TDateTime value) {
 void TDateTimePicker::ShowDateOf(quendra::TDateTime value) {
     // The shown date is the one the conversion reads from the held value.
     const quendra::TSplitDateTime split = quendra::SplitDateTime(value);
+    // The core raises its invalid-date error for a day outside 0001 to 9999,
+    // the field's range.
+    static_cast<void>(quendra::CalendarToDateTime(split.year, split.month, split.day));
     const QDate shown(split.year, split.month, split.day);
-    if (split.year == 0 || shown < minimumDate() || shown > maximumDate())
-        throw quendra::EConvertError("Ungültiges Argument zum Codieren des Datums");
     showing_ = true;
     setDate(shown);
     showing_ = false;

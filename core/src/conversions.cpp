@@ -1,7 +1,10 @@
 #include "quendra/conversions.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "civil_days.h"
+#include "decimal_digits.h"
 #include "quendra/date_time.h"
 #include "quendra/extended.h"
 #include "quendra/number_text.h"
@@ -14,6 +17,10 @@ namespace {
 constexpr Extended kSecondsPerHour = 3600;
 constexpr Extended kSecondsPerDay = 86400;
 constexpr std::int64_t kMillisecondsPerDay = 86400000;
+// 1 January 1970 as a TDateTime.
+constexpr TDateTime kUnixEpoch =
+    detail::DayNumberFromCivil(1970, 1, 1) - detail::DayNumberFromCivil(1899, 12, 30);
+static_assert(kUnixEpoch == 25569);
 
 // A TDateTime before 30 December 1899 counts its whole days backwards but its
 // time of day forwards from that day's midnight (-1.25 is 29 December 06:00),
@@ -38,13 +45,7 @@ TDateTime FoldLinearDays(TDateTime linear) {
 // pattern tokens write them.
 std::string NumberText(unsigned value, std::size_t min_digits) {
     char digits[8];
-    char* first = digits + sizeof digits;
-    do {
-        *--first = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (static_cast<std::size_t>(digits + sizeof digits - first) < min_digits) *--first = '0';
-    return std::string(first, digits + sizeof digits);
+    return std::string(digits, detail::WriteNumber(digits, value, min_digits));
 }
 
 // hour * 3600 + minute * 60 + second in 32-bit two's-complement arithmetic:
@@ -60,9 +61,8 @@ std::int32_t WrappingClockSeconds(std::int32_t hour, const std::string& minute_t
 }  // namespace
 
 TDateTime TimestampToDateTime(Extended seconds, Extended hours) {
-    const TDateTime epoch = CalendarToDateTime(1970, 1, 1);
     const Extended local_seconds = Add(Multiply(hours, kSecondsPerHour), seconds);
-    return FoldLinearDays(StoreDouble(Add(Divide(local_seconds, kSecondsPerDay), epoch)));
+    return FoldLinearDays(StoreDouble(Add(Divide(local_seconds, kSecondsPerDay), kUnixEpoch)));
 }
 
 std::array<std::string, 7> ConvertTimestampToDate(const std::string& timestamp,
@@ -95,8 +95,7 @@ std::string ConvertDateToTimestamp(const std::string& day, const std::string& mo
     const TDateTime date =
         CalendarToDateTime(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m),
                            static_cast<std::uint16_t>(d));
-    const TDateTime epoch = CalendarToDateTime(1970, 1, 1);
-    const Extended day_seconds = Multiply(Subtract(date, epoch), kSecondsPerDay);
+    const Extended day_seconds = Multiply(Subtract(date, kUnixEpoch), kSecondsPerDay);
     const std::int32_t clock_seconds = WrappingClockSeconds(ParseInteger(hour), minute, second);
     const Extended hours = ParseDecimal(offset);
     const Extended offset_seconds = Multiply(hours, kSecondsPerHour);

@@ -7,6 +7,7 @@
 #include "local_clock.h"
 #include "quendra/exceptions.h"
 #include "quendra/extended.h"
+#include "quendra_assert.h"
 
 namespace quendra {
 
@@ -34,6 +35,9 @@ bool IsValidDate(unsigned year, unsigned month, unsigned day) {
 // are 0 up to day number 0; years past 65535 keep their low 16 bits, the
 // width of the field. Built as one aggregate so that it leaves in registers.
 TSplitDateTime SplitParts(std::int64_t day_number, std::uint32_t ms) {
+    QUENDRA_ASSERT(ms < kMsPerDay);
+    QUENDRA_ASSERT(day_number >= kDayNumberOfZero - std::int64_t{UINT32_MAX} &&
+                   day_number <= kDayNumberOfZero + std::int64_t{UINT32_MAX});
     detail::TCivilDate date{0, 0, 0};
     unsigned weekday = 0;
     if (day_number > 0) {
@@ -54,8 +58,10 @@ TSplitDateTime SplitParts(std::int64_t day_number, std::uint32_t ms) {
 
 TDateTime CalendarToDateTime(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
     if (!IsValidDate(year, month, day)) RaiseInvalidDate();
-    return static_cast<TDateTime>(detail::DayNumberFromCivil(year, month, day) -
-                                  kDayNumberOfZero);  // [-693593, 2958465]
+    const std::int64_t days = detail::DayNumberFromCivil(year, month, day) - kDayNumberOfZero;
+    QUENDRA_ASSERT(days >= static_cast<std::int64_t>(kFirstDate) &&
+                   days <= static_cast<std::int64_t>(kLastDate));
+    return static_cast<TDateTime>(days);
 }
 
 namespace detail {

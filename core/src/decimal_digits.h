@@ -1,6 +1,7 @@
 // Decimal digits of unsigned integers, the one writer every text uses.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,27 @@ inline void WriteDigits(char* end, std::size_t size, std::uint64_t value) {
     if (value <= std::numeric_limits<std::uint32_t>::max())
         return WriteDigitsOf(end, size, static_cast<std::uint32_t>(value));
     WriteDigitsOf(end, size, value);
+}
+
+// The digits of value, zero-padded to min_digits, from `out` on; returns
+// where they end. Two-digit fields and four-digit years, the common cases,
+// skip the general loop; a single digit may leave one more byte written
+// after it, so `out` needs room for two.
+[[gnu::always_inline]] inline char* WriteNumber(char* out, std::uint64_t value,
+                                                std::size_t min_digits) {
+    if (value < 100 && min_digits <= 2) {
+        const bool two = value >= 10 || min_digits == 2;
+        std::memcpy(out, kTwoDigits + 2 * value + (two ? 0 : 1), 2);
+        return out + (two ? 2 : 1);
+    }
+    if (value < 10000 && min_digits == 4) {
+        std::memcpy(out, kTwoDigits + 2 * (value / 100), 2);
+        std::memcpy(out + 2, kTwoDigits + 2 * (value % 100), 2);
+        return out + 4;
+    }
+    const std::size_t size = std::max(DigitCount(value), min_digits);
+    WriteDigits(out + size, size, value);
+    return out + size;
 }
 
 }  // namespace quendra::detail

@@ -5,8 +5,11 @@
 #include <limits>
 #include <string>
 
+#include "decimal_digits.h"
+#include "decimal_separator.h"
 #include "quendra/number_text.h"
 #include "quendra/regional_formats.h"
+#include "quendra_assert.h"
 
 namespace quendra {
 
@@ -16,10 +19,6 @@ constexpr int kSignificantDigits = 15;
 constexpr std::uint64_t kTenTo15 = 1000000000000000;  // 16 digits: one past 15 nines
 constexpr Extended kTenTo17 = 1e17L;
 constexpr Extended kTenTo18 = 1e18L;
-
-// Without a separator character in the regional settings, numbers keep the
-// default "." so that a fraction can still be read and written unambiguously.
-char DecimalSeparator() { return RegionalFormats.DecimalSeparatorChar.value_or('.'); }
 
 // E with 2^E <= magnitude < 2^(E+1), for a positive normal finite magnitude:
 // the biased exponent sits in bits 64..78 of the extended format.
@@ -52,7 +51,9 @@ DecimalDigits EighteenDigits(Extended magnitude) {
         ++exponent;
     }
     y = std::rintl(y);
-    return {static_cast<std::uint64_t>(std::llrintl(y)), exponent};
+    const auto digits = static_cast<std::uint64_t>(std::llrintl(y));
+    QUENDRA_ASSERT(digits >= 100'000'000'000'000'000u && digits < 1'000'000'000'000'000'000u);
+    return {digits, exponent};
 }
 
 // Rounds D half up on its 16th digit to at most 15 significant digits, written
@@ -68,22 +69,14 @@ int FifteenDigits(DecimalDigits& d, char* out) {
         leading /= 10;
         --count;
     }
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + leading % 10);
-        leading /= 10;
-    }
+    detail::WriteDigits(out + count, static_cast<std::size_t>(count), leading);
     return count;
 }
 
 char* WriteUnsigned(std::uint32_t value, char* out) {
-    char reversed[10];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) *out++ = reversed[--count];
-    return out;
+    const std::size_t count = detail::DigitCount(value);
+    detail::WriteDigits(out + count, count, value);
+    return out + count;
 }
 
 char* WriteExponentForm(const char* digits, int count, int exponent, char separator, char* out) {
@@ -129,7 +122,7 @@ std::string DecimalToText(Extended value) {
     char digits[kSignificantDigits];
     int count = FifteenDigits(d, digits);
 
-    const char separator = DecimalSeparator();
+    const char separator = detail::DecimalSeparator();
     char text[32];  // at most "-" + 15 digits + separator + "E-4951"
     char* out = text;
     if (negative) *out++ = '-';

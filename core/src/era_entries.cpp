@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "era_order.h"
 #include "locale_parsing.h"
 
 namespace quendra {
@@ -86,11 +86,6 @@ std::optional<TEra> ParseEraEntry(std::string_view entry) {
                 std::string(name)};
 }
 
-bool StartsBefore(const TEra& a, const TEra& b) {
-    return std::tie(a.StartYear, a.StartMonth, a.StartDay) <
-           std::tie(b.StartYear, b.StartMonth, b.StartDay);
-}
-
 // True when `next` only goes on numbering `era`, as the first-year entries
 // ("1989/01/08 to 1989/12/31, offset 1") that era tables keep apart do.
 bool Continues(const TEra& era, const TEra& next) {
@@ -106,7 +101,7 @@ std::vector<TEra> ErasFromEntries(const std::vector<std::string>& entries) {
     for (const std::string& entry : entries) {
         if (std::optional<TEra> era = ParseEraEntry(entry)) eras.push_back(std::move(*era));
     }
-    std::stable_sort(eras.begin(), eras.end(), StartsBefore);
+    std::stable_sort(eras.begin(), eras.end(), detail::StartsBefore);
     std::vector<TEra> merged;
     for (TEra& era : eras) {
         if (merged.empty() || !Continues(merged.back(), era)) merged.push_back(std::move(era));

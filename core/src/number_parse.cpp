@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "decimal_separator.h"
 #include "quendra/number_text.h"
 #include "quendra/regional_formats.h"
 
@@ -28,10 +29,6 @@ int HexDigitValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-
-// Without a separator character in the regional settings, numbers keep the
-// default "." so that a fraction can still be read and written unambiguously.
-char DecimalSeparator() { return RegionalFormats.DecimalSeparatorChar.value_or('.'); }
 
 [[noreturn, gnu::cold, gnu::noinline]] void RejectInteger(const std::string& text) {
     throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
@@ -211,7 +208,7 @@ std::int32_t ParseInteger(const std::string& text) {
 Extended ParseDecimal(const std::string& text) { return ParseDecimalScaled(text, 0); }
 
 Extended ParseDecimalScaled(const std::string& text, std::int32_t decimal_shift) {
-    const char separator = DecimalSeparator();
+    const char separator = detail::DecimalSeparator();
     Cursor in{text.data(), text.data() + text.size()};
     in.SkipSpaces();
     bool negative = in.ReadSign();

@@ -1,11 +1,15 @@
 #include "pattern_program.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <tuple>
 
+#include "era_order.h"
 #include "language.h"
 #include "quendra/date_pattern.h"
 #include "quendra/exceptions.h"
+#include "quendra_assert.h"
 #include "utf8_text.h"
 
 namespace quendra::detail {
@@ -73,23 +77,31 @@ class TProgramBuilder final : public TPatternHandler {
     void Op(TOp op) {
         program_.ops_.push_back(op);
         program_.needs_split_ = true;
-        mergeable_ = false;
+        last_ = op.kind == TOpKind::kNumber ? TLast::kNumber : TLast::kOther;
     }
 
-    // Adjacent texts become one. Appending them as one cuts the same prefix
-    // at the length limit, unless the second begins with a continuation byte
-    // that the cut could move back over into the first.
+    // Adjacent texts become one, and a text right after a number rides with
+    // it. Appending two texts as one cuts the same prefix at the length limit,
+    // unless the second begins with a continuation byte that the cut could
+    // move back over into the first.
     void Text(std::string_view text) {
         if (text.empty()) return;
         const auto first = static_cast<std::uint32_t>(program_.text_.size());
+        const auto size = static_cast<std::uint32_t>(text.size());
         program_.text_ += text;
-        if (mergeable_ && !IsContinuationByte(text.front())) {
-            program_.ops_.back().size += static_cast<std::uint32_t>(text.size());
-            return;
+        const bool joins = !IsContinuationByte(text.front());
+        if (last_ == TLast::kText && joins) {
+            program_.ops_.back().size += size;
+        } else if (last_ == TLast::kSuffix && joins) {
+            program_.ops_.back().second_size += size;
+        } else if (last_ == TLast::kNumber) {
+            program_.ops_.back().second = first;
+            program_.ops_.back().second_size = size;
+            last_ = TLast::kSuffix;
+        } else {
+            program_.ops_.push_back({TOpKind::kText, 0, first, size});
+            last_ = TLast::kText;
         }
-        program_.ops_.push_back(
-            {TOpKind::kText, 0, first, static_cast<std::uint32_t>(text.size())});
-        mergeable_ = true;
     }
 
     void Separator(const std::optional<char>& separator) {
@@ -139,16 +151,16 @@ class TProgramBuilder final : public TPatternHandler {
         Text(" ");
         Nested(TPatternProgram::kLongTime);
         program_.ops_[skip].size = static_cast<std::uint32_t>(program_.ops_.size() - skip - 1);
-        mergeable_ = false;
+        last_ = TLast::kOther;  // what follows is no part of the skipped ops
     }
 
     void Nested(TPatternProgram::TUse use) {
         if (level_ > 1) return;
         program_.uses_ |= use;
         TProgramBuilder nested(program_, formats_, level_ + 1);
-        nested.mergeable_ = mergeable_;
+        nested.last_ = last_;
         ReadDatePattern(NestedPattern(use), nested);
-        mergeable_ = nested.mergeable_;
+        last_ = nested.last_;
     }
 
     const std::string& NestedPattern(TPatternProgram::TUse use) const {
@@ -167,7 +179,9 @@ class TProgramBuilder final : public TPatternHandler {
     TPatternProgram& program_;
     const TRegionalFormats& formats_;
     int level_;
-    bool mergeable_ = false;  // the last op is text that the next text may extend
+    // What the last op is, for the text that follows it.
+    enum class TLast { kOther, kText, kNumber, kSuffix };
+    TLast last_ = TLast::kOther;
 };
 
 TPatternProgram TPatternProgram::Compile(std::string_view pattern,
@@ -183,6 +197,11 @@ TPatternProgram TPatternProgram::Compile(std::string_view pattern,
     if (uses & kLongTime) program.long_time_ = formats.LongTimePattern;
     program.date_separator_ = formats.DateSeparatorChar;
     program.time_separator_ = formats.TimeSeparatorChar;
+    // Every short text can be copied whole from its start.
+    program.text_.append(TTextBuffer::kShortText, '\0');
+    const std::optional<std::size_t> bound = program.FixedBound();
+    program.fits_ = bound && *bound <= kMaxDateTimeText;
+    program.template_ = MakeTemplate(program.ops_, program.text_);
     return program;
 }
 
@@ -200,7 +219,7 @@ namespace {
 
 unsigned TwelveHour(unsigned hour) { return hour == 0 ? 12 : hour > 12 ? hour - 12 : hour; }
 
-unsigned NumberOf(TNumber field, const TSplitDateTime& split) {
+[[gnu::always_inline]] inline unsigned NumberOf(TNumber field, const TSplitDateTime& split) {
     switch (field) {
         case TNumber::kDay:
             return split.day;
@@ -248,11 +267,11 @@ void AppendNameOf(TNameList list, const TSplitDateTime& split, const TRegionalFo
 // 1 January 0001.
 const TEra* FindEra(const TSplitDateTime& date, const std::vector<TEra>& eras) {
     if (date.month == 0) return nullptr;
-    const auto key =
+    const auto day =
         std::make_tuple(std::int32_t{date.year}, std::int32_t{date.month}, std::int32_t{date.day});
     const TEra* found = nullptr;
     for (const TEra& era : eras) {
-        if (std::tie(era.StartYear, era.StartMonth, era.StartDay) <= key) found = &era;
+        if (EraStart(era) <= day) found = &era;
     }
     return found;
 }
@@ -265,24 +284,161 @@ std::int64_t EraYear(const TEra& era, std::uint16_t year) {
 
 }  // namespace
 
+// Split fields hold at most five digits.
+constexpr std::size_t kMaxFieldDigits = 5;
+
+std::optional<std::size_t> TPatternProgram::FixedBound() const {
+    std::size_t bound = 0;
+    for (const TOp& op : ops_) {
+        if (op.kind == TOpKind::kText) {
+            bound += op.size;
+        } else if (op.kind == TOpKind::kNumber) {
+            bound += std::max<std::size_t>(op.size, kMaxFieldDigits) + op.second_size;
+        } else if (op.kind != TOpKind::kSkipIfMidnight) {
+            return std::nullopt;
+        }
+    }
+    return bound;
+}
+
+namespace {
+
+// A text that the slack of the buffer and of the program's text lets be
+// copied in one fixed-size move when short.
+[[gnu::always_inline]] inline char* CopyText(char* out, const char* text, std::size_t size) {
+    if (size <= TTextBuffer::kShortText) {
+        std::memcpy(out, text, TTextBuffer::kShortText);
+    } else {
+        std::memcpy(out, text, size);
+    }
+    return out + size;
+}
+
+}  // namespace
+
+// Texts and numbers only, into a buffer they are known to fit.
+void TPatternProgram::RenderFixed(const TSplitDateTime& split, TTextBuffer& out) const {
+    const char* const text = text_.data();
+    char* at = out.End();
+    const TOp* const end = ops_.data() + ops_.size();
+    for (const TOp* op = ops_.data(); op < end; ++op) {
+        if (op->kind == TOpKind::kText) {
+            at = CopyText(at, text + op->first, op->size);
+        } else if (op->kind == TOpKind::kNumber) {
+            at = WriteNumber(at, NumberOf(static_cast<TNumber>(op->field), split), op->size);
+            at = CopyText(at, text + op->second, op->second_size);
+        } else if (split.hour == 0 && split.minute == 0 && split.second == 0) {
+            op += op->size;  // kSkipIfMidnight
+        }
+    }
+    out.SetEnd(at);
+}
+
+namespace {
+
+// Digits each field has at most, when it has a fixed width at all.
+std::size_t FixedWidth(TNumber field, std::size_t min_digits) {
+    switch (field) {
+        case TNumber::kYear4:
+            return min_digits == 4 ? 4 : 0;
+        case TNumber::kMillisecond:
+            return min_digits == 3 ? 3 : 0;
+        default:
+            return min_digits == 2 ? 2 : 0;
+    }
+}
+
+}  // namespace
+
+bool TPatternProgram::TTemplate::Append(const char* from, std::size_t count) {
+    if (size + count > kSize) return false;
+    std::memcpy(text.data() + size, from, count);
+    size += count;
+    return true;
+}
+
+std::optional<TPatternProgram::TTemplate> TPatternProgram::MakeTemplate(const std::vector<TOp>& ops,
+                                                                        const std::string& text) {
+    TTemplate result;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const TOp& op = ops[i];
+        if (op.kind == TOpKind::kText) {
+            if (!result.Append(text.data() + op.first, op.size)) return std::nullopt;
+        } else if (op.kind == TOpKind::kNumber) {
+            const auto field = static_cast<TNumber>(op.field);
+            const std::size_t width = FixedWidth(field, op.size);
+            const std::size_t offset = result.size;
+            if (width == 0 || result.size + width > TTemplate::kSize) return std::nullopt;
+            result.size += width;
+            result.slots.push_back(
+                {static_cast<std::uint8_t>(offset), field, static_cast<std::uint8_t>(width)});
+            if (!result.Append(text.data() + op.second, op.second_size)) return std::nullopt;
+        } else if (op.kind == TOpKind::kSkipIfMidnight && !result.has_skip &&
+                   i + op.size + 1 == ops.size()) {
+            result.has_skip = true;
+            result.before_skip = result.size;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!result.has_skip) result.before_skip = result.size;
+    return result;
+}
+
+void TPatternProgram::RenderTemplate(const TSplitDateTime& split, TTextBuffer& out) const {
+    char* const at = out.End();
+    std::memcpy(at, template_->text.data(), TTemplate::kSize);
+    for (const TTemplate::TSlot& slot : template_->slots) {
+        const unsigned value = NumberOf(slot.field, split);
+        char* const digits = at + slot.offset;
+        if (slot.width == 2) {
+            std::memcpy(digits, kTwoDigits + 2 * value, 2);
+        } else if (slot.width == 4) {
+            std::memcpy(digits, kTwoDigits + 2 * (value / 100), 2);
+            std::memcpy(digits + 2, kTwoDigits + 2 * (value % 100), 2);
+        } else {
+            digits[0] = static_cast<char>('0' + value / 100);
+            std::memcpy(digits + 1, kTwoDigits + 2 * (value % 100), 2);
+        }
+    }
+    const bool midnight = split.hour == 0 && split.minute == 0 && split.second == 0;
+    out.SetEnd(at + (template_->has_skip && midnight ? template_->before_skip : template_->size));
+}
+
 void TPatternProgram::Render(const TSplitDateTime& split, const TRegionalFormats& formats,
                              TTextBuffer& out) const {
+    // The bound and the template count from an empty buffer.
+    QUENDRA_ASSERT(out.Empty());
+    if (template_ && split.year <= 9999) return RenderTemplate(split, out);
+    if (fits_) return RenderFixed(split, out);
     const bool afternoon = split.hour >= 12;
-    for (std::size_t i = 0; i < ops_.size(); ++i) {
-        const TOp& op = ops_[i];
+    const char* const text = text_.data();
+    const TOp* const end = ops_.data() + ops_.size();
+    for (const TOp* at = ops_.data(); at < end; ++at) {
+        const TOp& op = *at;
         switch (op.kind) {
             case TOpKind::kText:
-                out.Append(std::string_view(text_).substr(op.first, op.size));
+                if (op.size <= TTextBuffer::kShortText) {
+                    out.AppendShort(text + op.first, op.size);
+                } else {
+                    out.Append(std::string_view(text + op.first, op.size));
+                }
                 break;
             case TOpKind::kNumber:
                 out.AppendNumber(NumberOf(static_cast<TNumber>(op.field), split), op.size);
+                if (op.second_size == 0) break;
+                if (op.second_size <= TTextBuffer::kShortText) {
+                    out.AppendShort(text + op.second, op.second_size);
+                } else {
+                    out.Append(std::string_view(text + op.second, op.second_size));
+                }
                 break;
             case TOpKind::kName:
                 AppendNameOf(static_cast<TNameList>(op.field), split, formats, out);
                 break;
             case TOpKind::kChoice:
-                out.Append(afternoon ? std::string_view(text_).substr(op.second, op.second_size)
-                                     : std::string_view(text_).substr(op.first, op.size));
+                out.Append(afternoon ? std::string_view(text + op.second, op.second_size)
+                                     : std::string_view(text + op.first, op.size));
                 break;
             case TOpKind::kAmPmText:
                 out.Append(afternoon ? formats.TimePmText : formats.TimeAmText);
@@ -294,7 +450,7 @@ void TPatternProgram::Render(const TSplitDateTime& split, const TRegionalFormats
                 RenderEraYear(op, split, formats, out);
                 break;
             case TOpKind::kSkipIfMidnight:
-                if (split.hour == 0 && split.minute == 0 && split.second == 0) i += op.size;
+                if (split.hour == 0 && split.minute == 0 && split.second == 0) at += op.size;
                 break;
         }
     }

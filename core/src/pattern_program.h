@@ -8,6 +8,7 @@
 // every call.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +25,7 @@ class TPatternProgram {
   public:
     enum class TOpKind : std::uint8_t {
         kText,            // text_[first, first + size)
-        kNumber,          // TNumber `field`, at least `size` digits
+        kNumber,          // TNumber `field`, at least `size` digits, then text `second`
         kName,            // TNameList `field`
         kChoice,          // text_ range `first`/`size` before noon, `second`/`second_size` after
         kAmPmText,        // the regional morning or afternoon text
@@ -85,6 +86,32 @@ class TPatternProgram {
         kTimeSeparator = 32
     };
 
+    // A program of texts and numbers of fixed width, up to one skip that runs
+    // to its end, as its whole text with blanks where the digits go.
+    struct TTemplate {
+        static constexpr std::size_t kSize = 64;
+        struct TSlot {
+            std::uint8_t offset;
+            TNumber field;
+            std::uint8_t width;  // 2, 3 or 4 digits
+        };
+        std::array<char, kSize> text{};
+        std::size_t size = 0;
+        std::size_t before_skip = 0;  // the text up to the skip; `size` without one
+        bool has_skip = false;
+        std::vector<TSlot> slots;
+
+        // False when the text would not fit.
+        bool Append(const char* from, std::size_t count);
+    };
+    static std::optional<TTemplate> MakeTemplate(const std::vector<TOp>& ops,
+                                                 const std::string& text);
+    void RenderTemplate(const TSplitDateTime& split, TTextBuffer& out) const;
+
+    // The bound of the program's output when it has only texts and numbers;
+    // none when it looks up names, markers or eras.
+    std::optional<std::size_t> FixedBound() const;
+    void RenderFixed(const TSplitDateTime& split, TTextBuffer& out) const;
     void RenderEraName(const TOp& op, const TSplitDateTime& split, const TRegionalFormats& formats,
                        TTextBuffer& out) const;
     void RenderEraYear(const TOp& op, const TSplitDateTime& split, const TRegionalFormats& formats,
@@ -94,6 +121,9 @@ class TPatternProgram {
     std::vector<TOp> ops_;
     std::string text_;
     bool needs_split_ = false;
+    // Whether the output always fits, and so needs no checks as it is written.
+    bool fits_ = false;
+    std::optional<TTemplate> template_;
     std::uint8_t uses_ = 0;
     // The settings named in uses_, as they were when the program was read.
     std::string short_date_;
