@@ -9,6 +9,7 @@
 #include "quendra/extended.h"
 #include "quendra/locale_source.h"
 #include "quendra/regional_formats.h"
+#include "x87_control.h"
 
 namespace quendra {
 
