@@ -15,6 +15,9 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
+static_assert(TpsvWebLabel::kOpenerNotStarted == TOpenerWatch::kNotStarted);
+static_assert(TpsvWebLabel::kOpenerCrashed == TOpenerWatch::kCrashed);
+
 QFont LinkFont() {
     // Asking the font database costs start-up time: once for all labels.
     static const bool kHasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));

@@ -35,8 +35,14 @@ class TWindowProperties {
 
     bool Connected() const { return connection_ != nullptr; }
 
-    // The 32-bit items of a CARDINAL property; empty when it is not set.
-    QList<long> Cardinals(unsigned long window, const char* name) {
+    // True once a window manager has announced itself on the root window.
+    bool WindowManagerReady() {
+        return !Cardinals(DefaultRootWindow(connection_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                    .isEmpty();
+    }
+
+    // The 32-bit items of a property; empty when it is not set.
+    QList<long> Cardinals(unsigned long window, const char* name, Atom kind = XA_CARDINAL) {
         QList<long> items;
         Atom type = None;
         int format = 0;
@@ -44,7 +50,7 @@ class TWindowProperties {
         unsigned long left = 0;
         unsigned char* data = nullptr;
         const Atom property = XInternAtom(connection_, name, False);
-        if (XGetWindowProperty(connection_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type,
+        if (XGetWindowProperty(connection_, window, property, 0, 1 << 20, False, kind, &type,
                                &format, &count, &left, &data) == Success &&
             data != nullptr && format == 32) {
             const auto* values = reinterpret_cast<const long*>(data);
@@ -106,6 +112,11 @@ class DesktopE2eTest : public QObject {
         windowManager_.setChildProcessModifier(EndWithParent);
         windowManager_.start(QStringLiteral(QUENDRA_OPENBOX), {});
         QVERIFY2(windowManager_.waitForStarted(), qPrintable(windowManager_.errorString()));
+        // A window mapped while the window manager is still starting may be
+        // left alone by it.
+        TWindowProperties properties(display_->Name());
+        QVERIFY(properties.Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(properties.WindowManagerReady(), kStartTimeoutMs);
     }
 
     void StartQuendra() {
