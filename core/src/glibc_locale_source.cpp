@@ -147,19 +147,4 @@ GlibcLocaleSource::GlibcLocaleSource() {
     eras_ = ErasFromEntries(ReadEraEntries(reader));
 }
 
-std::optional<std::string> GlibcLocaleSource::Read(LocaleItem item) const {
-    const int index = static_cast<int>(item);
-    if (index < 0 || index >= kItemCount) return std::nullopt;
-    return items_[index];
-}
-
-std::optional<std::string> GlibcLocaleSource::ReadName(NameList list, int entry) const {
-    const int index = static_cast<int>(list);
-    const int size = list == NameList::MonthAbbreviations || list == NameList::MonthNames ? 12 : 7;
-    if (index < 0 || index >= kNameListCount || entry < 0 || entry >= size) return std::nullopt;
-    return names_[index][entry];
-}
-
-std::vector<TEra> GlibcLocaleSource::Eras() const { return eras_; }
-
 }  // namespace quendra

@@ -229,19 +229,4 @@ WindowsLocaleSource::WindowsLocaleSource(const WindowsLocaleCalls& calls) {
     if (IsEraCalendar(items_[static_cast<int>(LocaleItem::CalendarType)])) eras_ = ScanEras(calls);
 }
 
-std::optional<std::string> WindowsLocaleSource::Read(LocaleItem item) const {
-    const int index = static_cast<int>(item);
-    if (index < 0 || index >= kItemCount) return std::nullopt;
-    return items_[index];
-}
-
-std::optional<std::string> WindowsLocaleSource::ReadName(NameList list, int entry) const {
-    const int index = static_cast<int>(list);
-    if (index < 0 || index >= kNameListCount || entry < 0 || entry >= NameCount(list))
-        return std::nullopt;
-    return names_[index][entry];
-}
-
-std::vector<TEra> WindowsLocaleSource::Eras() const { return eras_; }
-
 }  // namespace quendra

@@ -66,24 +66,31 @@ class LocaleSource {
     virtual std::vector<TEra> Eras() const = 0;
 };
 
-// A snapshot of the user's default locale, taken when it is constructed.
-// Texts in a locale of another character set are converted to UTF-8; a text
-// that does not convert is unreadable. When the locale named by the
-// environment does not exist, every item is unreadable and there are no eras.
-class GlibcLocaleSource final : public LocaleSource {
+// A source that reads every item once, when it is made, and answers from that
+// record afterwards, so that later changes of the environment cannot mix two
+// settings in one reading. Each platform's source fills the record in its
+// constructor.
+class RecordedLocaleSource : public LocaleSource {
   public:
-    GlibcLocaleSource();
-
     std::optional<std::string> Read(LocaleItem item) const override;
     std::optional<std::string> ReadName(NameList list, int entry) const override;
     std::vector<TEra> Eras() const override;
 
-  private:
+  protected:
     static constexpr int kItemCount = static_cast<int>(LocaleItem::SubLanguage) + 1;
     static constexpr int kNameListCount = static_cast<int>(NameList::DayNames) + 1;
     std::optional<std::string> items_[kItemCount];
     std::optional<std::string> names_[kNameListCount][12];
     std::vector<TEra> eras_;
+};
+
+// A snapshot of the user's default locale, taken when it is constructed.
+// Texts in a locale of another character set are converted to UTF-8; a text
+// that does not convert is unreadable. When the locale named by the
+// environment does not exist, every item is unreadable and there are no eras.
+class GlibcLocaleSource final : public RecordedLocaleSource {
+  public:
+    GlibcLocaleSource();
 };
 
 }  // namespace quendra

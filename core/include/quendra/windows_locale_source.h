@@ -49,21 +49,10 @@ class WindowsLocaleCalls {
 // A snapshot of the user's default locale, taken when it is constructed. A
 // text that is longer than 255 UTF-16 units, not terminated within the
 // count the call gave, or not valid UTF-16 is unreadable.
-class WindowsLocaleSource final : public LocaleSource {
+class WindowsLocaleSource final : public RecordedLocaleSource {
   public:
     WindowsLocaleSource();  // the real Windows calls
     explicit WindowsLocaleSource(const WindowsLocaleCalls& calls);
-
-    std::optional<std::string> Read(LocaleItem item) const override;
-    std::optional<std::string> ReadName(NameList list, int entry) const override;
-    std::vector<TEra> Eras() const override;
-
-  private:
-    static constexpr int kItemCount = static_cast<int>(LocaleItem::SubLanguage) + 1;
-    static constexpr int kNameListCount = static_cast<int>(NameList::DayNames) + 1;
-    std::optional<std::string> items_[kItemCount];
-    std::optional<std::string> names_[kNameListCount][12];
-    std::vector<TEra> eras_;
 };
 
 }  // namespace quendra
