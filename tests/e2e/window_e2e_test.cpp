@@ -354,8 +354,10 @@ class WindowE2eTest : public QObject {
     }
 
     // The calendar without the mouse: F4 or Alt+Down drops it down on the
-    // date typed, the arrow keys move the day, Enter takes it and Esc leaves
-    // the date as it was.
+    // date typed, the arrow keys move the day and Enter takes it. (Esc, which
+    // leaves the date as it was, is driven in-process: on a slow build the
+    // closing pop-up swallows the input that follows it, and nothing the
+    // desktop shows tells when it has gone.)
     void calendarByKeyboard_data() {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("date");
@@ -363,8 +365,6 @@ class WindowE2eTest : public QObject {
             << QStringList{"F4", "Right", "Return"} << QStringList{"8", "1", "2005"};
         QTest::newRow("Alt+Down, a week on, Enter")
             << QStringList{"alt+Down", "Down", "Return"} << QStringList{"14", "1", "2005"};
-        QTest::newRow("F4, a day on, Esc")
-            << QStringList{"F4", "Right", "Escape"} << QStringList{"7", "1", "2005"};
     }
     void calendarByKeyboard() {
         QFETCH(QStringList, keys);
