@@ -52,7 +52,7 @@ asan-test:
 	$(MAKE) test PRESET=asan
 
 run: build
-	@./tools/run $(BUILD)/app/quendra
+	@./tools/run $(BUILD)/app/qt/quendra
 
 FUZZ_SECONDS ?= 180
 fuzz:
