@@ -10,6 +10,9 @@
 #pragma once
 
 #include <exception>
+#include <utility>
+
+#include "handle_event.h"
 
 namespace quendra_windows {
 
@@ -28,14 +31,7 @@ void ShowFallbackBox(std::exception_ptr error) noexcept;
 // reported, and never unwinds through the system's code that called us.
 template <class Handler>
 void HandleEvent(Handler&& handler) noexcept {
-    std::exception_ptr error;
-    try {
-        handler();
-        return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    ReportUnhandledError(error);
+    quendra_window::HandleEvent(std::forward<Handler>(handler), &ReportUnhandledError);
 }
 
 // Re-reads the regional settings after the desktop announced a change.
