@@ -2,11 +2,16 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <utility>
 
-#include "convert.h"
+#include "date_time_picker.h"
+#include "form.h"
+#include "qt_text.h"
+#include "up_down.h"
+#include "web_label.h"
 
 namespace {
 
@@ -19,7 +24,7 @@ class TLinkAccessible : public QAccessibleWidget {
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) return Label()->text();
-        if (kind == QAccessible::Description) return LinkPrefix(Label()->LinkType) + Label()->Link;
+        if (kind == QAccessible::Description) return Label()->Target();
         return QAccessibleWidget::text(kind);
     }
 
@@ -155,6 +160,12 @@ QAccessibleInterface* QuendraInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
+// The title of the panel `info` stands in; empty for the window's own row.
+QString PanelTitle(const quendra_window::TControlInfo& info) {
+    if (info.Parent == quendra_window::TControl::Form1) return {};
+    return QtText(quendra_window::Control(info.Parent).Caption);
+}
+
 void DescribeSpinner(TUpDown* up_down, const QString& caption, const QString& panel) {
     up_down->setAccessibleName(caption);
     up_down->setAccessibleDescription(panel);
@@ -174,30 +185,23 @@ void InstallAccessibleInterfaces() {
     (void)kInstalled;
 }
 
-// A field is named after its caption and linked to it; the panel's title
-// tells the two "Unix timestamp" fields (and the other pairs) apart. The
-// whole date and time is captioned "or", which names nothing, so it is named
-// for what it holds. Labels have no accelerator, so a buddy adds no key.
-void DescribeForScreenReaders(TForm1& form) {
-    const std::pair<QWidget*, QLabel*> captioned[] = {
-        {form.Edit12, form.Label11}, {form.Edit17, form.Label16}, {form.Edit18, form.Label17},
-        {form.Edit20, form.Label19}, {form.Edit21, form.Label20}, {form.Edit22, form.Label21},
-        {form.Edit1, form.Label1},   {form.Edit19, form.Label18}, {form.Edit26, form.Label25},
-        {form.Edit2, form.Label2},   {form.Edit23, form.Label22}, {form.Edit24, form.Label23},
-        {form.Edit25, form.Label24}, {form.Edit27, form.Label26}, {form.Edit28, form.Label27},
-        {form.Edit29, form.Label28}, {form.Edit30, form.Label29}};
-    for (const auto& [field, caption] : captioned) {
-        field->setAccessibleName(caption->text());
-        caption->setBuddy(field);
+// A field is named as its caption says (the whole date and time, captioned
+// "or", and the picker for what they hold) and linked to its caption; the
+// panel's title tells the two "Unix timestamp" fields (and the other pairs)
+// apart. Labels have no accelerator, so a buddy adds no key.
+void DescribeForScreenReaders(const TControlWidgets& controls) {
+    using quendra_window::TControlKind;
+    for (const quendra_window::TControlInfo& info : quendra_window::Controls()) {
+        QWidget* control = controls.at(info.Id);
+        if (!info.AccessibleName.empty()) control->setAccessibleName(QtText(info.AccessibleName));
+        if (const auto caption = quendra_window::CaptionLabel(info.Id))
+            static_cast<QLabel*>(controls.at(*caption))->setBuddy(control);
+        const QString panel = PanelTitle(info);
+        const bool field = info.Kind == TControlKind::Edit || info.Kind == TControlKind::DatePicker;
+        if (field && !panel.isEmpty()) control->setAccessibleDescription(panel);
+        if (info.Kind == TControlKind::UpDown) {
+            const auto& field = quendra_window::Control(quendra_window::Spinner(info.Id).Associate);
+            DescribeSpinner(static_cast<TUpDown*>(control), QtText(field.AccessibleName), panel);
+        }
     }
-    form.Edit30->setAccessibleName(QStringLiteral("Date and time"));
-    form.DateTimePicker2->setAccessibleName(QStringLiteral("Date"));
-
-    for (QGroupBox* panel : {form.GroupBox2, form.GroupBox3}) {
-        for (QWidget* field : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (qobject_cast<QLineEdit*>(field) != nullptr || field == form.DateTimePicker2)
-                field->setAccessibleDescription(panel->title());
-    }
-    DescribeSpinner(form.UpDown1, form.Label1->text(), form.GroupBox2->title());
-    DescribeSpinner(form.UpDown2, form.Label2->text(), form.GroupBox3->title());
 }

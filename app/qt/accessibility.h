@@ -17,13 +17,20 @@
 // are told apart by a screen reader that reads no ancestors.
 #pragma once
 
-class TForm1;
+#include <map>
+
+#include "window_layout.h"
+
+class QWidget;
+
+// The window's widget for each control of its description.
+using TControlWidgets = std::map<quendra_window::TControl, QWidget*>;
 
 // Puts the program's own accessible interfaces in place of the toolkit's
 // generic ones for the window, the link labels, the spinners and the date
 // picker. Once per process; later calls do nothing.
 void InstallAccessibleInterfaces();
 
-// Names each field after its caption, links each caption label to its field
-// and gives fields, spinners and arrows their panel as description.
-void DescribeForScreenReaders(TForm1& form);
+// Gives each field its accessible name, links each caption label to its
+// field and gives fields, spinners and arrows their panel as description.
+void DescribeForScreenReaders(const TControlWidgets& controls);

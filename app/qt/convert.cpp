@@ -1,31 +1,27 @@
 #include "convert.h"
 
-#include "accessibility.h"
-
 #include <QFont>
 #include <QFontMetrics>
 #include <limits>
+#include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "edit.h"
-#include "quendra/conversions.h"
-#include "quendra/date_time.h"
-#include "quendra/date_time_text.h"
+#include "error_boxes.h"
+#include "handlers.h"
+#include "links.h"
+#include "qt_text.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// Texts cross between the toolkit (QString) and the core (UTF-8) only here.
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+using quendra_window::TControl;
+using quendra_window::TControlInfo;
+using quendra_window::TControlKind;
 
-void SetText(QLineEdit* edit, const std::string& text) {
-    edit->setText(QString::fromStdString(text));
-}
-
-// The design font has a text height of 13 pixels at 8 points. All places
-// scale by the text height of the desktop's sans-serif at 8 points.
+// The description's places are given for a text height; they scale by the
+// text height of the desktop's sans-serif at 8 points.
 QFont ScaleReferenceFont() {
     QFont font(QStringLiteral("Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
@@ -44,129 +40,162 @@ QFont WindowFont() {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    const quendra_window::TWindowInfo& window = quendra_window::Window();
     InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Quendra by Tovenby"));
+    setWindowTitle(QtText(window.Caption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(WindowFont());
-    scale_ = QFontMetrics(ScaleReferenceFont()).height() / 13.0;
-    setFixedSize(Scaled({0, 0, 532, 260}).size());
+    text_height_ = QFontMetrics(ScaleReferenceFont()).height();
+    setFixedSize(Scaled({0, 0, window.ClientWidth, window.ClientHeight}).size());
 
-    CreatePanelDateTimeToUnix();
-    CreatePanelUnixToDateTime();
-    CreateBottomRow();
-    DescribeForScreenReaders(*this);
+    CreateControls();
+    NameControls();
+    DescribeForScreenReaders(controls_);
     SetTabOrder();
     BindClick(Button1, &TForm1::Button1Click);
     BindClick(Button2, &TForm1::Button2Click);
     BindClick(Button3, &TForm1::Button3Click);
-    Button1->setFocus();
+    controls_.at(window.InitialFocus)->setFocus();
     // An error in the creation handler is shown; the window is built anyway.
     HandleEvent([this] { FormCreate(this); });
 }
 
-void TForm1::FormCreate(QObject*) {
-    const quendra::TDateTime now = quendra::CurrentDateTime();
-    DateTimePicker2->SetDate(now);
-    SetText(Edit20, quendra::DateTimeToText("h", now));
-    SetText(Edit21, quendra::DateTimeToText("n", now));
-    SetText(Edit22, quendra::DateTimeToText("s", now));
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
 }
 
-void TForm1::Button1Click(QObject*) { TerminateApplication(); }
+void TForm1::FormCreate(QObject*) { quendra_window::FormCreate(*this); }
 
-void TForm1::Button2Click(QObject*) {
-    const auto texts = quendra::ConvertTimestampToDate(Text(Edit26), Text(Edit2));
-    QLineEdit* const outputs[] = {Edit23, Edit24, Edit25, Edit27, Edit28, Edit29, Edit30};
-    for (std::size_t i = 0; i < texts.size(); ++i) SetText(outputs[i], texts[i]);
-    SetActiveControl(Edit30);
+void TForm1::Button1Click(QObject*) { quendra_window::Button1Click(*this); }
+
+void TForm1::Button2Click(QObject*) { quendra_window::Button2Click(*this); }
+
+void TForm1::Button3Click(QObject*) { quendra_window::Button3Click(*this); }
+
+QLineEdit* TForm1::EditField(TControl edit) const {
+    auto* field = qobject_cast<QLineEdit*>(controls_.at(edit));
+    if (field == nullptr) throw std::out_of_range("not an edit field of the window");
+    return field;
 }
 
-void TForm1::Button3Click(QObject*) {
-    SetText(Edit12, quendra::DateTimeToText("d", DateTimePicker2->Date()));
-    SetText(Edit17, quendra::DateTimeToText("m", DateTimePicker2->Date()));
-    SetText(Edit18, quendra::DateTimeToText("yyyy", DateTimePicker2->Date()));
-    SetText(Edit19,
-            quendra::ConvertDateToTimestamp(Text(Edit12), Text(Edit17), Text(Edit18), Text(Edit20),
-                                            Text(Edit21), Text(Edit22), Text(Edit1)));
-    SetActiveControl(Edit19);
+std::string TForm1::Text(TControl edit) const { return Utf8Text(EditField(edit)->text()); }
+
+void TForm1::SetText(TControl edit, const std::string& text) {
+    EditField(edit)->setText(QtText(text));
 }
 
-QRect TForm1::Scaled(TPlace place) const {
-    return QRect(qRound(place.left * scale_), qRound(place.top * scale_),
-                 qRound(place.width * scale_), qRound(place.height * scale_));
+void TForm1::Focus(TControl control) { SetActiveControl(controls_.at(control)); }
+
+quendra::TDateTime TForm1::Date(TControl) const { return DateTimePicker2->Date(); }
+
+void TForm1::SetDate(TControl, quendra::TDateTime date) { DateTimePicker2->SetDate(date); }
+
+void TForm1::Quit() { TerminateApplication(); }
+
+QRect TForm1::Scaled(quendra_window::TPlace place) const {
+    const quendra_window::TPlace scaled = quendra_window::Scaled(place, text_height_);
+    return QRect(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
 }
 
-void TForm1::CreatePanelDateTimeToUnix() {
-    GroupBox2 = NewGroupBox("GroupBox2", this, {8, 8, 257, 217}, "DateTime to Unix timestamp");
-    QGroupBox* panel = GroupBox2;
-    DateTimePicker2 = new TDateTimePicker(panel);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setGeometry(Scaled({8, 24, 186, 21}));
-    Label11 = NewLabel("Label11", panel, {10, 50, 19, 13}, "Day");
-    Label16 = NewLabel("Label16", panel, {50, 50, 30, 13}, "Month");
-    Label17 = NewLabel("Label17", panel, {90, 50, 22, 13}, "Year");
-    Label19 = NewLabel("Label19", panel, {130, 50, 23, 13}, "Hour");
-    Label20 = NewLabel("Label20", panel, {170, 50, 17, 13}, "Min");
-    Label21 = NewLabel("Label21", panel, {210, 50, 19, 13}, "Sec");
-    Edit12 = NewEdit("Edit12", panel, {8, 64, 40, 21}, "0", true, false);
-    Edit17 = NewEdit("Edit17", panel, {48, 64, 40, 21}, "0", true, false);
-    Edit18 = NewEdit("Edit18", panel, {88, 64, 40, 21}, "0", true, false);
-    Edit20 = NewEdit("Edit20", panel, {128, 64, 40, 21}, "0", false, false);
-    Edit21 = NewEdit("Edit21", panel, {168, 64, 40, 21}, "0", false, false);
-    Edit22 = NewEdit("Edit22", panel, {208, 64, 40, 21}, "0", false, false);
-    Label1 = NewLabel("Label1", panel, {10, 90, 46, 13}, "Timezone");
-    Edit1 = NewEdit("Edit1", panel, {8, 104, 50, 21}, "0", false, false);
-    UpDown1 = NewUpDown("UpDown1", panel, {58, 104, 16, 21}, Edit1);
-    Button3 = NewButton("Button3", panel, {8, 136, 97, 25}, "DateTime to Unix");
-    Label18 = NewLabel("Label18", panel, {10, 170, 71, 13}, "Unix timestamp");
-    Edit19 = NewEdit("Edit19", panel, {8, 184, 169, 21}, "", true, false);
+// In the description's order, which puts each panel before its controls and
+// each spinner's field before the spinner.
+void TForm1::CreateControls() {
+    for (const TControlInfo& info : quendra_window::Controls())
+        controls_[info.Id] = NewControl(info);
+    controls_[TControl::Form1] = this;
 }
 
-void TForm1::CreatePanelUnixToDateTime() {
-    GroupBox3 = NewGroupBox("GroupBox3", this, {272, 8, 257, 217}, "Unix timestamp to DateTime");
-    QGroupBox* panel = GroupBox3;
-    Label25 = NewLabel("Label25", panel, {10, 18, 71, 13}, "Unix timestamp");
-    Edit26 = NewEdit("Edit26", panel, {8, 32, 169, 21}, "", false, true);
-    Label2 = NewLabel("Label2", panel, {10, 58, 46, 13}, "Timezone");
-    Edit2 = NewEdit("Edit2", panel, {8, 72, 50, 21}, "0", false, false);
-    UpDown2 = NewUpDown("UpDown2", panel, {58, 72, 15, 21}, Edit2);
-    Button2 = NewButton("Button2", panel, {8, 99, 97, 25}, "Unix to DateTime");
-    Label22 = NewLabel("Label22", panel, {10, 130, 19, 13}, "Day");
-    Label23 = NewLabel("Label23", panel, {50, 130, 30, 13}, "Month");
-    Label24 = NewLabel("Label24", panel, {90, 130, 22, 13}, "Year");
-    Label26 = NewLabel("Label26", panel, {130, 130, 23, 13}, "Hour");
-    Label27 = NewLabel("Label27", panel, {170, 130, 17, 13}, "Min");
-    Label28 = NewLabel("Label28", panel, {210, 130, 19, 13}, "Sec");
-    Edit23 = NewEdit("Edit23", panel, {8, 144, 40, 21}, "0", true, false);
-    Edit24 = NewEdit("Edit24", panel, {48, 144, 40, 21}, "0", true, false);
-    Edit25 = NewEdit("Edit25", panel, {88, 144, 40, 21}, "0", true, false);
-    Edit27 = NewEdit("Edit27", panel, {128, 144, 40, 21}, "0", true, false);
-    Edit28 = NewEdit("Edit28", panel, {168, 144, 40, 21}, "0", true, false);
-    Edit29 = NewEdit("Edit29", panel, {208, 144, 40, 21}, "0", true, false);
-    Label29 = NewLabel("Label29", panel, {10, 170, 9, 13}, "or");
-    Edit30 = NewEdit("Edit30", panel, {8, 184, 241, 21}, "0", true, false);
+QWidget* TForm1::NewControl(const TControlInfo& info) {
+    QWidget* parent = info.Parent == TControl::Form1 ? this : controls_.at(info.Parent);
+    switch (info.Kind) {
+        case TControlKind::GroupBox:
+            return NewGroupBox(info, parent);
+        case TControlKind::Label:
+            return NewLabel(info, parent);
+        case TControlKind::Edit:
+            return NewEdit(info, parent);
+        case TControlKind::Button:
+            return NewButton(info, parent);
+        case TControlKind::UpDown:
+            return NewUpDown(info, parent);
+        case TControlKind::DatePicker:
+            return NewDatePicker(info, parent);
+        case TControlKind::WebLabel:
+            return NewWebLabel(info, parent);
+    }
+    throw std::out_of_range("not a kind of control");
 }
 
-void TForm1::CreateBottomRow() {
-    psvWebLabel1 = NewWebLabel("psvWebLabel1", {8, 235, 90, 13}, "Product homepage",
-                               QUENDRA_HOMEPAGE, TURLType::lnHttp);
-    psvWebLabel2 = NewWebLabel("psvWebLabel2", {136, 235, 72, 13}, "Email to author",
-                               QUENDRA_AUTHOR_EMAIL, TURLType::lnMailto);
-    Button1 = NewButton("Button1", this, {445, 232, 75, 25}, "&Quit");
+template <class Widget>
+void TForm1::Name(Widget*& member, TControl id) const {
+    member = static_cast<Widget*>(controls_.at(id));
 }
 
-// The window's controls in tab order, each panel's controls in the panel's own
+void TForm1::NameControls() {
+    Name(GroupBox2, TControl::GroupBox2);
+    Name(Label11, TControl::Label11);
+    Name(Label16, TControl::Label16);
+    Name(Label17, TControl::Label17);
+    Name(Label18, TControl::Label18);
+    Name(Label19, TControl::Label19);
+    Name(Label20, TControl::Label20);
+    Name(Label21, TControl::Label21);
+    Name(Button3, TControl::Button3);
+    Name(DateTimePicker2, TControl::DateTimePicker2);
+    Name(Edit12, TControl::Edit12);
+    Name(Edit17, TControl::Edit17);
+    Name(Edit18, TControl::Edit18);
+    Name(Edit19, TControl::Edit19);
+    Name(Edit20, TControl::Edit20);
+    Name(Edit21, TControl::Edit21);
+    Name(Edit22, TControl::Edit22);
+    Name(GroupBox3, TControl::GroupBox3);
+    Name(Label22, TControl::Label22);
+    Name(Label23, TControl::Label23);
+    Name(Label24, TControl::Label24);
+    Name(Label25, TControl::Label25);
+    Name(Label26, TControl::Label26);
+    Name(Label27, TControl::Label27);
+    Name(Label28, TControl::Label28);
+    Name(Label29, TControl::Label29);
+    Name(Edit23, TControl::Edit23);
+    Name(Edit24, TControl::Edit24);
+    Name(Edit25, TControl::Edit25);
+    Name(Edit26, TControl::Edit26);
+    Name(Edit27, TControl::Edit27);
+    Name(Edit28, TControl::Edit28);
+    Name(Edit29, TControl::Edit29);
+    Name(Button2, TControl::Button2);
+    Name(Edit30, TControl::Edit30);
+    Name(Button1, TControl::Button1);
+    Name(Edit1, TControl::Edit1);
+    Name(UpDown1, TControl::UpDown1);
+    Name(Label1, TControl::Label1);
+    Name(psvWebLabel1, TControl::psvWebLabel1);
+    Name(psvWebLabel2, TControl::psvWebLabel2);
+    Name(Edit2, TControl::Edit2);
+    Name(UpDown2, TControl::UpDown2);
+    Name(Label2, TControl::Label2);
+}
+
+// The description's tab order, each panel's controls in the panel's own
 // order; only the controls with Qt::TabFocus are tab stops, so from a field
-// reached by the mouse Tab goes on to the next tab stop after it.
+// reached by the mouse Tab goes on to the next tab stop after it. Panels,
+// labels and links take no focus and stay out of the chain.
 void TForm1::SetTabOrder() {
-    QWidget* const order[] = {Button1, Edit12, DateTimePicker2, Button3, Edit17,  Edit18,
-                              Edit19,  Edit20, Edit21,          Edit22,  Edit1,   UpDown1,
-                              Edit23,  Edit24, Edit25,          Edit26,  Button2, Edit27,
-                              Edit28,  Edit29, Edit30,          Edit2,   UpDown2};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    QWidget* previous = nullptr;
+    for (TControl id : quendra_window::CreationOrder()) {
+        const TControlKind kind = quendra_window::Control(id).Kind;
+        if (kind == TControlKind::GroupBox || kind == TControlKind::Label ||
+            kind == TControlKind::WebLabel)
+            continue;
+        QWidget* control = controls_.at(id);
+        if (previous != nullptr) setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 void TForm1::BindClick(QPushButton* button, void (TForm1::*handler)(QObject*)) {
@@ -174,73 +203,79 @@ void TForm1::BindClick(QPushButton* button, void (TForm1::*handler)(QObject*)) {
             [this, button, handler] { HandleEvent([&] { (this->*handler)(button); }); });
 }
 
-QGroupBox* TForm1::NewGroupBox(const char* name, QWidget* parent, TPlace place,
-                               const char* caption) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setGeometry(Scaled(place));
+QGroupBox* TForm1::NewGroupBox(const TControlInfo& info, QWidget* parent) {
+    auto* box = new QGroupBox(QtText(info.Caption), parent);
+    box->setObjectName(QtText(info.Name));
+    box->setGeometry(Scaled(info.Place));
     return box;
 }
 
 // Labels size themselves to their text; the design widths are those of the
 // design font.
-QLabel* TForm1::NewLabel(const char* name, QWidget* parent, TPlace place, const char* caption) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(QString::fromUtf8(name));
+QLabel* TForm1::NewLabel(const TControlInfo& info, QWidget* parent) {
+    auto* label = new QLabel(QtText(info.Caption), parent);
+    label->setObjectName(QtText(info.Name));
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(Scaled(place));
+    label->setGeometry(Scaled(info.Place));
     label->adjustSize();
     return label;
 }
 
-QLineEdit* TForm1::NewEdit(const char* name, QWidget* parent, TPlace place, const char* text,
-                           bool read_only, bool tab_stop) {
-    auto* edit = new TEdit(QString::fromUtf8(text), parent);
-    edit->setObjectName(QString::fromUtf8(name));
-    edit->setGeometry(Scaled(place));
+QLineEdit* TForm1::NewEdit(const TControlInfo& info, QWidget* parent) {
+    auto* edit = new TEdit(QtText(info.Caption), parent);
+    edit->setObjectName(QtText(info.Name));
+    edit->setGeometry(Scaled(info.Place));
     edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setReadOnly(read_only);
-    edit->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    edit->setReadOnly(info.ReadOnly);
+    edit->setFocusPolicy(info.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     return edit;
 }
 
 // Enter runs a focused button (autoDefault); outside a dialog no button is
 // ever the default one, so Enter elsewhere runs nothing.
-QPushButton* TForm1::NewButton(const char* name, QWidget* parent, TPlace place,
-                               const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(Scaled(place));
+QPushButton* TForm1::NewButton(const TControlInfo& info, QWidget* parent) {
+    auto* button = new QPushButton(QtText(info.Caption), parent);
+    button->setObjectName(QtText(info.Name));
+    button->setGeometry(Scaled(info.Place));
+    button->setFocusPolicy(info.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     button->setAutoDefault(true);
     button->setDefault(false);
     return button;
 }
 
-TUpDown* TForm1::NewUpDown(const char* name, QWidget* parent, TPlace place, QLineEdit* associate) {
+// The arrows never take the focus; the field they step keeps it.
+TUpDown* TForm1::NewUpDown(const TControlInfo& info, QWidget* parent) {
+    const quendra_window::TSpinnerInfo spinner = quendra_window::Spinner(info.Id);
     auto* up_down = new TUpDown(parent);
-    up_down->setObjectName(QString::fromUtf8(name));
-    up_down->setGeometry(Scaled(place));
+    up_down->setObjectName(QtText(info.Name));
+    up_down->setGeometry(Scaled(info.Place));
     up_down->setFocusPolicy(Qt::NoFocus);
-    up_down->Min = -24;
-    up_down->Max = 24;
-    up_down->Increment = 1;
-    up_down->SetPosition(0);
-    up_down->SetAssociate(associate);
+    up_down->Min = spinner.Min;
+    up_down->Max = spinner.Max;
+    up_down->Increment = spinner.Increment;
+    up_down->SetPosition(spinner.Position);
+    up_down->SetAssociate(EditField(spinner.Associate));
     return up_down;
 }
 
-TpsvWebLabel* TForm1::NewWebLabel(const char* name, TPlace place, const char* caption,
-                                  const char* link, TURLType link_type) {
-    // The label brings its own look (underlined navy text, hand pointer) and
-    // shows its hint by itself.
-    auto* label = new TpsvWebLabel(this);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setText(QString::fromUtf8(caption));
-    label->setToolTip(QString::fromUtf8(caption));
-    label->FocusColor = QColor(0, 0, 128);
-    label->LinkType = link_type;
-    label->Link = QString::fromUtf8(link);
-    label->setGeometry(Scaled(place));
+TDateTimePicker* TForm1::NewDatePicker(const TControlInfo& info, QWidget* parent) {
+    auto* picker = new TDateTimePicker(parent);
+    picker->setObjectName(QtText(info.Name));
+    picker->setGeometry(Scaled(info.Place));
+    return picker;
+}
+
+// The label brings its own look (underlined navy text, the hover colour, hand
+// pointer) and shows its hint by itself.
+TpsvWebLabel* TForm1::NewWebLabel(const TControlInfo& info, QWidget* parent) {
+    const quendra_window::TLinkInfo& link = quendra_window::Link(info.Id);
+    auto* label = new TpsvWebLabel(parent);
+    label->setObjectName(QtText(info.Name));
+    label->setText(QtText(info.Caption));
+    label->setToolTip(QtText(link.Hint));
+    label->LinkType = link.LinkType;
+    label->Link = QtText(link.Link);
+    label->setGeometry(Scaled(info.Place));
     label->adjustSize();
     return label;
 }

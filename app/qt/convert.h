@@ -18,23 +18,30 @@
 // the focused button; Alt+Q anywhere, and Q while a button has the focus, runs
 // "&Quit". No button is a default or cancel button.
 //
-// All places and sizes are those of a font whose text height is 13 pixels,
-// scaled by the real font's height over 13.
+// The controls, their places, tab order and texts, and the handlers are
+// those of the window's description (window_layout.h, handlers.h); this
+// window is that description on Qt widgets, its places scaled by the real
+// font's text height over the design one.
 #pragma once
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <string>
 
-#include "application.h"
+#include "accessibility.h"
 #include "date_time_picker.h"
+#include "form.h"
 #include "up_down.h"
 #include "web_label.h"
+#include "window_layout.h"
+#include "window_view.h"
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public quendra_window::TWindowView {
   public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     QGroupBox* GroupBox2;
     QLabel* Label11;
@@ -86,29 +93,36 @@ class TForm1 : public TForm {
     void Button2Click(QObject* Sender);
     void Button3Click(QObject* Sender);
 
-  private:
-    // A place and size in design pixels (text height 13).
-    struct TPlace {
-        int left, top, width, height;
-    };
+    // The window as the handlers see it.
+    std::string Text(quendra_window::TControl edit) const override;
+    void SetText(quendra_window::TControl edit, const std::string& text) override;
+    void Focus(quendra_window::TControl control) override;
+    quendra::TDateTime Date(quendra_window::TControl picker) const override;
+    void SetDate(quendra_window::TControl picker, quendra::TDateTime date) override;
+    void Quit() override;
 
-    QRect Scaled(TPlace place) const;
-    void CreatePanelDateTimeToUnix();
-    void CreatePanelUnixToDateTime();
-    void CreateBottomRow();
+  private:
+    QRect Scaled(quendra_window::TPlace place) const;
+    void CreateControls();
+    QWidget* NewControl(const quendra_window::TControlInfo& info);
+    void NameControls();
     void SetTabOrder();
     void BindClick(QPushButton* button, void (TForm1::*handler)(QObject*));
+    QLineEdit* EditField(quendra_window::TControl edit) const;
+    template <class Widget>
+    void Name(Widget*& member, quendra_window::TControl id) const;
 
-    QGroupBox* NewGroupBox(const char* name, QWidget* parent, TPlace place, const char* caption);
-    QLabel* NewLabel(const char* name, QWidget* parent, TPlace place, const char* caption);
-    QLineEdit* NewEdit(const char* name, QWidget* parent, TPlace place, const char* text,
-                       bool read_only, bool tab_stop);
-    QPushButton* NewButton(const char* name, QWidget* parent, TPlace place, const char* caption);
-    TUpDown* NewUpDown(const char* name, QWidget* parent, TPlace place, QLineEdit* associate);
-    TpsvWebLabel* NewWebLabel(const char* name, TPlace place, const char* caption, const char* link,
-                              TURLType link_type);
+    QGroupBox* NewGroupBox(const quendra_window::TControlInfo& info, QWidget* parent);
+    QLabel* NewLabel(const quendra_window::TControlInfo& info, QWidget* parent);
+    QLineEdit* NewEdit(const quendra_window::TControlInfo& info, QWidget* parent);
+    QPushButton* NewButton(const quendra_window::TControlInfo& info, QWidget* parent);
+    TUpDown* NewUpDown(const quendra_window::TControlInfo& info, QWidget* parent);
+    TDateTimePicker* NewDatePicker(const quendra_window::TControlInfo& info, QWidget* parent);
+    TpsvWebLabel* NewWebLabel(const quendra_window::TControlInfo& info, QWidget* parent);
 
-    double scale_ = 1.0;
+    int text_height_ = 13;
+    TControlWidgets controls_;
 };
 
+// The main window while a run shows it.
 extern TForm1* Form1;

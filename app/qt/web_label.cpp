@@ -5,15 +5,16 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QToolTip>
-#include <array>
 #include <string>
 
 #include "opener.h"
+#include "qt_text.h"
 #include "quendra/exceptions.h"
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
+using quendra_window::kHintPauseMs;
+using quendra_window::kHintShowMs;
 
 static_assert(TpsvWebLabel::kOpenerNotStarted == TOpenerWatch::kNotStarted);
 static_assert(TpsvWebLabel::kOpenerCrashed == TOpenerWatch::kCrashed);
@@ -33,23 +34,11 @@ QFont LinkFont() {
     return font;
 }
 
-std::string OpenFailureMessage(const QString& link, int error) {
-    return "ShellExecute \"" + link.toStdString() +
-           "\" Failed with Error: " + std::to_string(error);
-}
-
 }  // namespace
-
-QString LinkPrefix(TURLType type) {
-    static const std::array<const char*, 9> kPrefixes = {
-        "file://", "ftp://", "gopher://", "http://", "https://",
-        "mailto:", "news:",  "telnet:",   "wais:"};
-    return QLatin1String(kPrefixes.at(static_cast<std::size_t>(type)));
-}
 
 TpsvWebLabel::TpsvWebLabel(QWidget* parent) : QLabel(parent) {
     setFont(LinkFont());
-    SetTextColor(kNavy);
+    SetTextColor(ToQColor(quendra_window::kLinkColor));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     hintTimer_.setSingleShot(true);
@@ -64,16 +53,21 @@ void TpsvWebLabel::SetTextColor(const QColor& color) {
     setPalette(colors);
 }
 
+QString TpsvWebLabel::Target() const { return QtText(quendra_window::LinkPrefix(LinkType)) + Link; }
+
 void TpsvWebLabel::OpenLink() {
     const QString link = Link;
     // The error is raised in an event of its own, so that it unwinds from
     // the event dispatch alone.
     auto fail = [this, link](int error) {
         QMetaObject::invokeMethod(
-            this, [link, error] { throw quendra::Exception(OpenFailureMessage(link, error)); },
+            this,
+            [link, error] {
+                throw quendra::Exception(quendra_window::LinkFailureMessage(Utf8Text(link), error));
+            },
             Qt::QueuedConnection);
     };
-    TOpenerWatch::Start(OpenerProgram, LinkPrefix(LinkType) + link, HandOverMs, this, fail);
+    TOpenerWatch::Start(OpenerProgram, Target(), HandOverMs, this, fail);
 }
 
 bool TpsvWebLabel::event(QEvent* event) {

@@ -16,6 +16,8 @@
 // otherwise, 11 px; FocusColor while the pointer is over the label. The
 // pointer is a pointing hand. The label's tool tip text is its hint: shown
 // 500 ms after the pointer enters, hidden 2500 ms later. Never takes focus.
+// The link kinds, prefixes, colours, hint times and the failure's text are
+// the window description's (links.h).
 #pragma once
 
 #include <QColor>
@@ -23,20 +25,11 @@
 #include <QString>
 #include <QTimer>
 
-enum class TURLType {
-    lnFile,
-    lnFtp,
-    lnGopher,
-    lnHttp,
-    lnHttps,
-    lnMailto,
-    lnNews,
-    lnTelnet,
-    lnWais
-};
+#include "links.h"
 
-// "file://", "ftp://", ..., "wais:" in the order of TURLType.
-QString LinkPrefix(TURLType type);
+using quendra_window::TURLType;
+
+inline QColor ToQColor(quendra_window::TRgb rgb) { return QColor(rgb.Red, rgb.Green, rgb.Blue); }
 
 class TpsvWebLabel : public QLabel {
     Q_OBJECT
@@ -45,7 +38,7 @@ class TpsvWebLabel : public QLabel {
 
     QString Link;
     TURLType LinkType = TURLType::lnHttp;
-    QColor FocusColor = QColor(0, 0, 128);
+    QColor FocusColor = ToQColor(quendra_window::kLinkFocusColor);
 
     // The program that opens links, looked up on PATH when a link opens.
     inline static QString OpenerProgram = QStringLiteral("xdg-open");
@@ -56,10 +49,10 @@ class TpsvWebLabel : public QLabel {
     // How long an opener has to fail before it counts as having opened.
     inline static int HandOverMs = 1000;
 
-    static constexpr int kHintPauseMs = 500;
-    static constexpr int kHintShowMs = 2500;
+    // What the opener is handed: the link type's prefix, then Link.
+    QString Target() const;
 
-    // Hands prefix + Link to the opener and returns at once.
+    // Hands Target() to the opener and returns at once.
     void OpenLink();
 
   protected:

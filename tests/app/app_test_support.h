@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "application.h"
+#include "error_boxes.h"
 #include "quendra/date_time.h"
 #include "quendra/exceptions.h"
 #include "quendra/regional_formats.h"

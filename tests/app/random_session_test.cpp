@@ -1282,6 +1282,7 @@ class RandomSessionTest : public QObject {
             static_cast<int>(EnvironmentNumber("QUENDRA_SESSION_STEPS", kDefaultSteps));
         TSession session(seed, steps);
         quendra_app::TStartUp start_up;
+        start_up.CreateMainWindow = [] { return Form1 = new TForm1(); };
         start_up.OnLoopStarted = [&session] { session.Run(); };
         const int code = quendra_app::Run(g_program, start_up);
         if (session.Failed()) return;  // the failure is already reported

@@ -11,6 +11,7 @@
 #include "convert.h"
 #include "quendra/exceptions.h"
 #include "quendra/regional_formats.h"
+#include "termination_signal.h"
 
 using namespace quendra_test;
 
@@ -25,6 +26,7 @@ constexpr int kStillRunning = 3;
 // run that nothing else ends.
 int RunWith(std::function<void()> drive) {
     quendra_app::TStartUp start_up;
+    start_up.CreateMainWindow = [] { return Form1 = new TForm1(); };
     start_up.OnLoopStarted = [drive] {
         QTimer::singleShot(20000, Application, [] { QCoreApplication::exit(99); });
         drive();
@@ -105,7 +107,7 @@ class StartUpTest : public QObject {
                  << Form1->windowTitle() << QString::number(QCoreApplication::arguments().size())
                  << QString(QChar(quendra::RegionalFormats.DecimalSeparatorChar.value_or('?')));
             focus_on_quit = QApplication::focusWidget() == Form1->Button1;
-            main_form = Application->MainForm == Form1 && Form1->isVisible();
+            main_form = MainForm == Form1 && Form1->isVisible();
             TerminateApplication();
         });
         QCOMPARE(code, 0);

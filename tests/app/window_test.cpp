@@ -18,6 +18,7 @@
 #include "app_test_support.h"
 #include "application.h"
 #include "convert.h"
+#include "error_boxes.h"
 #include "quendra/date_time.h"
 #include "quendra/date_time_text.h"
 #include "quendra/exceptions.h"
@@ -637,10 +638,15 @@ class WindowTest : public QObject {
         QTest::newRow("non-ASCII last") << QByteArray("Maß") << QByteArray("Maß.");
     }
 
+    // The box shows an escaped error's message by the full-stop rule, every
+    // byte of it as it was.
     void fullStopRule() {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, shown);
-        QCOMPARE(ErrorBoxText(message.toStdString()), QString::fromUtf8(shown));
+        HandleEvent([&message] { throw quendra::EConvertError(message.toStdString()); });
+        QCOMPARE(recorder_->Boxes.size(), 1u);
+        QCOMPARE(recorder_->Boxes[0].title, QString("Quendra"));
+        QCOMPARE(recorder_->Boxes[0].text, QString::fromUtf8(shown));
     }
 
     void fallbackText_data() {
@@ -656,11 +662,16 @@ class WindowTest : public QObject {
                                              << "\r\nFertig.\r\n";
     }
 
+    // An error escaping start-up: the fallback box names its kind and this
+    // program's file, and ends the message with a full stop.
     void fallbackText() {
         QFETCH(QString, message);
         QFETCH(QString, tail);
-        QCOMPARE(FallbackBoxText("EConvertError", "quendra", message.toStdString()),
-                 "Exception EConvertError in Modul quendra bei 00000000." + tail);
+        ShowStartUpErrorBox(std::make_exception_ptr(quendra::EConvertError(message.toStdString())));
+        QCOMPARE(recorder_->Boxes.size(), 1u);
+        QCOMPARE(recorder_->Boxes[0].title, QString("Anwendungsfehler"));
+        QCOMPARE(recorder_->Boxes[0].text,
+                 "Exception EConvertError in Modul app_window_tests bei 00000000." + tail);
     }
 
     void tabCycle() {

@@ -24,13 +24,13 @@ class WaylandWindowTest : public QObject {
 
     void init() {
         form_ = new TForm1();
-        Application->MainForm = form_;
+        MainForm = form_;
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_, 30000));
     }
 
     void cleanup() {
-        Application->MainForm = nullptr;
+        MainForm = nullptr;
         delete form_;
         form_ = nullptr;
     }
