@@ -1,0 +1,5 @@
+#include "shell.h"
+
+#include "window.h"
+
+void Quit() {}

@@ -1,0 +1,5 @@
+#include "window.h"
+
+#include "shell.h"
+
+void Show() { Quit(); }
