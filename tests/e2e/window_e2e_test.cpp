@@ -117,8 +117,8 @@ class TPopUpWatch {
     // them; the grabs are let go at once.
     bool InputFree() {
         const Window root = DefaultRootWindow(connection_);
-        const bool keyboard = XGrabKeyboard(connection_, root, False, GrabModeAsync,
-                                            GrabModeAsync, CurrentTime) == GrabSuccess;
+        const bool keyboard = XGrabKeyboard(connection_, root, False, GrabModeAsync, GrabModeAsync,
+                                            CurrentTime) == GrabSuccess;
         if (keyboard) XUngrabKeyboard(connection_, CurrentTime);
         const bool pointer = XGrabPointer(connection_, root, False, ButtonPressMask, GrabModeAsync,
                                           GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
