@@ -26,6 +26,7 @@
 #include <string>
 
 class QAbstractButton;
+class QWindow;
 class TForm1;
 
 // The application object. Exactly one exists while the program runs.
@@ -65,11 +66,14 @@ class TForm : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void CentreFrame(QWindow& window, QEvent::Type type);
     QPoint CentredFrameCorner() const;
     void PlaceFrameAt(QPoint corner);
     QAbstractButton* AcceleratedButton(const QKeyEvent* event) const;
 
     bool shown_before_ = false;
+    bool exposed_before_ = false;
+    bool frame_centred_ = false;
 };
 
 // Asks the program to end: posts the quit request and returns at once. The
