@@ -29,17 +29,30 @@ void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// A window manager adds its frame only after the window is shown: once the
-// frame's size is known, the window is centred again by its frame, once.
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     QWindow* window = windowHandle();
-    const bool moved_or_shown = event->type() == QEvent::Move || event->type() == QEvent::Expose;
-    if (window != nullptr && watched == window && moved_or_shown &&
-        !window->frameMargins().isNull()) {
-        window->removeEventFilter(this);
-        PlaceFrameAt(CentredFrameCorner());
-    }
+    if (window != nullptr && watched == window) CentreFrame(*window, event->type());
     return QWidget::eventFilter(watched, event);
+}
+
+// A window manager adds its frame only after the window is shown, and the
+// toolkit may read the frame's margins while the frame is still being built
+// (from a frame of 1 x 1 pixels: margins below zero). The window is centred
+// by its frame once the margins are whole, and once more when it is first
+// exposed, in case the window manager placed it in between; from then on it
+// stays where the user puts it. Without a frame there is nothing to do.
+void TForm::CentreFrame(QWindow& window, QEvent::Type type) {
+    const bool exposed = type == QEvent::Expose;
+    if (!exposed && type != QEvent::Move && type != QEvent::Resize) return;
+    const QMargins margins = window.frameMargins();
+    const bool whole = !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 &&
+                       margins.right() >= 0 && margins.bottom() >= 0;
+    exposed_before_ = exposed_before_ || exposed;
+    if (whole && (!frame_centred_ || exposed)) {
+        PlaceFrameAt(CentredFrameCorner());
+        frame_centred_ = true;
+    }
+    if (exposed_before_ && (frame_centred_ || margins.isNull())) window.removeEventFilter(this);
 }
 
 void TForm::PlaceFrameAt(QPoint corner) {

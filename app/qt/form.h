@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QWindow;
 
 // A fixed window centred on the primary screen when first shown, whose
 // keyboard handling follows the desktop's dialog conventions (see convert.h
@@ -24,11 +25,14 @@ class TForm : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void CentreFrame(QWindow& window, QEvent::Type type);
     QPoint CentredFrameCorner() const;
     void PlaceFrameAt(QPoint corner);
     QAbstractButton* AcceleratedButton(const QKeyEvent* event) const;
 
     bool shown_before_ = false;
+    bool exposed_before_ = false;
+    bool frame_centred_ = false;
 };
 
 // The window whose closing ends the program, and which owns an error box when

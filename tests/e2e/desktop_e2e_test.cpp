@@ -152,7 +152,9 @@ class DesktopE2eTest : public QObject {
     }
 
     // The window is centred by its frame, which the window manager adds
-    // only after the window is shown.
+    // only after the window is shown, and stays there: the frame must be
+    // found centred in several reads in a row, so a window that only passes
+    // the middle on its way elsewhere does not count.
     void frameIsCentred() {
         StartDisplay(true);
         if (QTest::currentTestFailed()) return;
@@ -172,18 +174,21 @@ class DesktopE2eTest : public QObject {
         };
         const int width = TVirtualDisplay::kScreenWidth;
         const int height = TVirtualDisplay::kScreenHeight;
-        auto centred = [&] {
-            const QRect f = frame();
-            return qAbs(f.left() - (width - f.width()) / 2) <= 1 &&
-                   qAbs(f.top() - (height - f.height()) / 2) <= 1;
+        QRect last;
+        int centredReads = 0;
+        auto settledCentred = [&] {
+            last = frame();
+            const bool centred = qAbs(last.left() - (width - last.width()) / 2) <= 1 &&
+                                 qAbs(last.top() - (height - last.height()) / 2) <= 1;
+            centredReads = centred ? centredReads + 1 : 0;
+            return centredReads >= 5;
         };
-        const bool wasCentred = QTest::qWaitFor(centred, 10000);
-        const QRect f = frame();
-        QVERIFY2(wasCentred, qPrintable(QStringLiteral("frame at %1,%2, %3 x %4")
-                                            .arg(f.left())
-                                            .arg(f.top())
-                                            .arg(f.width())
-                                            .arg(f.height())));
+        const bool settled = QTest::qWaitFor(settledCentred, kStartTimeoutMs);
+        QVERIFY2(settled, qPrintable(QStringLiteral("frame at %1,%2, %3 x %4")
+                                         .arg(last.left())
+                                         .arg(last.top())
+                                         .arg(last.width())
+                                         .arg(last.height())));
     }
 
     // The title bars of the window and of its error box carry the program's

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include <X11/Xlib.h>
+
 #include "desktop_user.h"
 #include "virtual_display.h"
 
@@ -77,6 +79,57 @@ printf '%s|%s\n' "$#" "$*" >> "$here/calls"
 status=$(cat "$here/status" 2>/dev/null || echo 0)
 exit "$status"
 )";
+
+// Asks the X server whether a pop-up (an override-redirect window, as the
+// dropped calendar is) is on the screen, and whether any client still holds
+// the keyboard or the pointer grabbed, as a pop-up does while it is open.
+class TPopUpWatch {
+  public:
+    explicit TPopUpWatch(const QString& display)
+        : connection_(XOpenDisplay(display.toLocal8Bit().constData())) {}
+    ~TPopUpWatch() {
+        if (connection_ != nullptr) XCloseDisplay(connection_);
+    }
+    TPopUpWatch(const TPopUpWatch&) = delete;
+    TPopUpWatch& operator=(const TPopUpWatch&) = delete;
+
+    bool Connected() const { return connection_ != nullptr; }
+
+    bool PopUpShown() {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children,
+                       &count) == 0)
+            return false;
+        bool shown = false;
+        for (unsigned int i = 0; i < count && !shown; ++i) {
+            XWindowAttributes attributes = {};
+            shown = XGetWindowAttributes(connection_, children[i], &attributes) != 0 &&
+                    attributes.override_redirect && attributes.map_state == IsViewable;
+        }
+        if (children != nullptr) XFree(children);
+        return shown;
+    }
+
+    // True when the test itself can grab both, and so no one else holds
+    // them; the grabs are let go at once.
+    bool InputFree() {
+        const Window root = DefaultRootWindow(connection_);
+        const bool keyboard = XGrabKeyboard(connection_, root, False, GrabModeAsync, GrabModeAsync,
+                                            CurrentTime) == GrabSuccess;
+        if (keyboard) XUngrabKeyboard(connection_, CurrentTime);
+        const bool pointer = XGrabPointer(connection_, root, False, ButtonPressMask, GrabModeAsync,
+                                          GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        if (pointer) XUngrabPointer(connection_, CurrentTime);
+        XSync(connection_, False);
+        return keyboard && pointer;
+    }
+
+  private:
+    Display* connection_;
+};
 
 }  // namespace
 
@@ -354,26 +407,36 @@ class WindowE2eTest : public QObject {
     }
 
     // The calendar without the mouse: F4 or Alt+Down drops it down on the
-    // date typed, the arrow keys move the day and Enter takes it. (Esc, which
-    // leaves the date as it was, is driven in-process: on a slow build the
-    // closing pop-up swallows the input that follows it, and nothing the
-    // desktop shows tells when it has gone.)
+    // date typed, the arrow keys move the day, Enter takes it and Esc leaves
+    // the date as it was. The next input waits until the calendar is off the
+    // screen and has let go of the keyboard and the pointer, as a person sees
+    // it close before going on: input sent while it is still closing may go
+    // to it.
     void calendarByKeyboard_data() {
+        QTest::addColumn<QString>("dropDown");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("date");
         QTest::newRow("F4, a day on, Enter")
-            << QStringList{"F4", "Right", "Return"} << QStringList{"8", "1", "2005"};
+            << "F4" << QStringList{"Right", "Return"} << QStringList{"8", "1", "2005"};
         QTest::newRow("Alt+Down, a week on, Enter")
-            << QStringList{"alt+Down", "Down", "Return"} << QStringList{"14", "1", "2005"};
+            << "alt+Down" << QStringList{"Down", "Return"} << QStringList{"14", "1", "2005"};
+        QTest::newRow("F4, a day on, Esc")
+            << "F4" << QStringList{"Right", "Escape"} << QStringList{"7", "1", "2005"};
     }
     void calendarByKeyboard() {
+        QFETCH(QString, dropDown);
         QFETCH(QStringList, keys);
         QFETCH(QStringList, date);
         StartQuendra("de_DE.UTF-8");
         if (QTest::currentTestFailed()) return;
+        TPopUpWatch watch(display_->Name());
+        QVERIFY(watch.Connected());
         QVERIFY(user_->Keys({"Tab"}));
         QVERIFY(user_->Type("07012005"));
+        QVERIFY(user_->Keys({dropDown}));
+        QTRY_VERIFY_WITH_TIMEOUT(watch.PopUpShown(), kStartTimeoutMs);
         for (const QString& key : keys) QVERIFY(user_->Keys({key}));
+        QTRY_VERIFY_WITH_TIMEOUT(!watch.PopUpShown() && watch.InputFree(), kStartTimeoutMs);
         QVERIFY(Click(kDateTimeToUnix));
         QCOMPARE(CopyField(kDayIn), date[0]);
         QCOMPARE(CopyField(kMonthIn), date[1]);
