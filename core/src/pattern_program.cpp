@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <tuple>
 
@@ -442,16 +443,26 @@ std::optional<TPatternProgram::TTemplate> TPatternProgram::MakeTemplate(const st
 
 char* TPatternProgram::RenderTemplate(const TSplitDateTime& split, char* const at) const {
     QUENDRA_ASSERT(split.year <= 9999);
+    // The split fields, read as an array, are where the pairs name them.
+    static_assert(sizeof(TSplitDateTime) == 8 * sizeof(std::uint16_t));
+    static_assert(offsetof(TSplitDateTime, month) == TTemplate::kMonthPair * 2);
+    static_assert(offsetof(TSplitDateTime, day) == TTemplate::kDayPair * 2);
+    static_assert(offsetof(TSplitDateTime, hour) == TTemplate::kHour24Pair * 2);
+    static_assert(offsetof(TSplitDateTime, minute) == TTemplate::kMinutePair * 2);
+    static_assert(offsetof(TSplitDateTime, second) == TTemplate::kSecondPair * 2);
+    std::uint16_t pairs[TTemplate::kPairCount];
+    std::memcpy(pairs, &split, sizeof split);
     const unsigned year = split.year;
-    const unsigned hour = split.hour;
     const unsigned millisecond = split.millisecond;
-    const unsigned pairs[TTemplate::kPairCount] = {
-        split.day,        split.month,  year % 100,   year / 100,       hour,
-        TwelveHour(hour), split.minute, split.second, millisecond / 10, millisecond % 100};
+    pairs[TTemplate::kYearLow] = static_cast<std::uint16_t>(year % 100);
+    pairs[TTemplate::kYearHigh] = static_cast<std::uint16_t>(year / 100);
+    pairs[TTemplate::kHour12Pair] = static_cast<std::uint16_t>(TwelveHour(split.hour));
+    pairs[TTemplate::kMillisecondTens] = static_cast<std::uint16_t>(millisecond / 10);
+    pairs[TTemplate::kMillisecondLow] = static_cast<std::uint16_t>(millisecond % 100);
     std::memcpy(at, template_->text.data(), TTemplate::kSize);
     const TTemplate::TSlot* const end = template_->slots.data() + template_->slot_count;
     for (const TTemplate::TSlot* slot = template_->slots.data(); slot < end; ++slot) {
-        std::memcpy(at + slot->offset, kTwoDigits + 2 * pairs[slot->pair], 2);
+        std::memcpy(at + slot->offset, kTwoDigits + std::size_t{2} * pairs[slot->pair], 2);
     }
     const bool midnight = split.hour == 0 && split.minute == 0 && split.second == 0;
     return at + (template_->has_skip && midnight ? template_->before_skip : template_->size);
@@ -579,7 +590,9 @@ thread_local TProgramCache program_cache;
 
 }  // namespace
 
-const TPatternProgram& CompiledPattern(std::string_view pattern, const TRegionalFormats& formats) {
+// Flattened: the comparison with the last program is the whole cost of a hit.
+[[gnu::flatten]] const TPatternProgram& CompiledPattern(std::string_view pattern,
+                                                        const TRegionalFormats& formats) {
     TProgramCache& cache = program_cache;
     const std::optional<TPatternProgram>& last = cache.entries[cache.last];
     if (last && last->Matches(pattern, formats)) [[likely]]

@@ -97,16 +97,18 @@ class TPatternProgram {
     // further on, so that the second pair writes the tens digit again.
     struct TTemplate {
         static constexpr std::size_t kSize = 64;
-        // What a pair of digits shows, each below 100 for a year up to 9999.
+        // What a pair of digits shows, each below 100 for a year up to 9999:
+        // the split fields where they are (TSplitDateTime's order), then
+        // the ones worked out from them.
         enum TPair : std::uint8_t {
-            kDayPair,
-            kMonthPair,
-            kYearLow,
+            kMonthPair = 1,
+            kDayPair = 2,
+            kHour24Pair = 4,
+            kMinutePair = 5,
+            kSecondPair = 6,
+            kYearLow = 8,
             kYearHigh,
-            kHour24Pair,
             kHour12Pair,
-            kMinutePair,
-            kSecondPair,
             kMillisecondTens,
             kMillisecondLow,
             kPairCount
