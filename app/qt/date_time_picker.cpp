@@ -51,10 +51,12 @@ class QtFormatBuilder {
 
 // Day, month and year fields become Qt sections; times, nested patterns and
 // eras have no place in a date field and are dropped, and so are the
-// day-half markers, which belong to a time.
+// day-half markers, which belong to a time. With `whole_year` every year
+// shows four digits.
 class QtFormatTranslation final : public quendra::TPatternHandler {
   public:
-    explicit QtFormatTranslation(const quendra::TRegionalFormats& formats) : formats_(formats) {}
+    QtFormatTranslation(const quendra::TRegionalFormats& formats, bool whole_year)
+        : formats_(formats), whole_year_(whole_year) {}
 
     void OnPiece(const quendra::TPatternPiece& piece) override {
         static const char* const kDays[] = {"d", "dd", "ddd", "dddd"};
@@ -76,7 +78,7 @@ class QtFormatTranslation final : public quendra::TPatternHandler {
             case Kind::kMonth:
                 return out_.Token(kMonths[std::min<std::size_t>(piece.count, 4) - 1]);
             case Kind::kYear:
-                return out_.Token(piece.count <= 2 ? "yy" : "yyyy");
+                return out_.Token(piece.count <= 2 && !whole_year_ ? "yy" : "yyyy");
             default:
                 return;
         }
@@ -90,39 +92,17 @@ class QtFormatTranslation final : public quendra::TPatternHandler {
     }
 
     const quendra::TRegionalFormats& formats_;
+    bool whole_year_;
     QtFormatBuilder out_;
 };
 
 }  // namespace
 
-QString QtDateFormat(const quendra::TRegionalFormats& formats) {
-    QtFormatTranslation translation(formats);
+QString QtDateFormat(const quendra::TRegionalFormats& formats, bool whole_year) {
+    QtFormatTranslation translation(formats, whole_year);
     quendra::ReadDatePattern(formats.ShortDatePattern, translation);
     return translation.Finish();
 }
-
-namespace {
-
-// The Qt format with its two-digit year ("yy") widened to four digits;
-// quoted literals stay as they are.
-QString WholeYearFormat(const QString& format) {
-    QString whole;
-    bool quoted = false;
-    qsizetype i = 0;
-    while (i < format.size()) {
-        const QChar c = format[i];
-        qsizetype run = 1;
-        if (c == u'\'')
-            quoted = !quoted;
-        else if (!quoted && c == u'y')
-            while (i + run < format.size() && format[i + run] == u'y') ++run;
-        whole += !quoted && c == u'y' && run == 2 ? QStringLiteral("yyyy") : format.mid(i, run);
-        i += run;
-    }
-    return whole;
-}
-
-}  // namespace
 
 TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -137,9 +117,11 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
 }
 
 void TDateTimePicker::ApplyRegionalFormat() {
-    QString format = QtDateFormat(quendra::RegionalFormats);
-    if (format.isEmpty()) format = QtDateFormat(quendra::TRegionalFormats{});
-    setDisplayFormat(hasFocus() ? WholeYearFormat(format) : format);
+    // While the field has the focus its year is typed whole.
+    const bool whole_year = hasFocus();
+    QString format = QtDateFormat(quendra::RegionalFormats, whole_year);
+    if (format.isEmpty()) format = QtDateFormat(quendra::TRegionalFormats{}, whole_year);
+    setDisplayFormat(format);
 }
 
 namespace {

@@ -37,7 +37,8 @@
 //   "dddd, d. mmmm yyyy"   -> "dddd', 'd'. 'MMMM' 'yyyy"
 //   "'Tag' d"              -> "'Tag 'd"
 //   "hh:nn"                -> ""
-QString QtDateFormat(const quendra::TRegionalFormats& formats);
+//   "m/d/yy", whole_year   -> "M'/'d'/'yyyy"
+QString QtDateFormat(const quendra::TRegionalFormats& formats, bool whole_year = false);
 
 class TDateTimePicker : public QDateEdit {
     Q_OBJECT

@@ -48,18 +48,28 @@ constexpr std::int32_t DayNumberFromCivil(std::int32_t year, unsigned month, uns
            static_cast<std::int32_t>(kDaysFromMarchZero);  // [1, 3652059]
 }
 
-// Day number [1, 2^33) -> date; the year is not bounded by 9999.
+// Day number [1, 2^33) -> date; the year is not bounded by 9999. Each step
+// is one multiplication and a shift: the year of the century from its day
+// scaled by 4 (a century has 36524.25 days on average, a year 365.25), the
+// month and day from the day of the year by a line of slope 2141 / 65536
+// (about 1 / 30.6, the length of a month from March on).
 constexpr TCivilDate CivilFromDayNumber(std::int64_t day_number) {
-    const std::int64_t z = day_number + kDaysFromMarchZero;              // [306, 2^33 + 305)
-    const std::int64_t era = z / kDaysPer400Years;                       // [0, 58797]
-    const auto doe = static_cast<unsigned>(z - era * kDaysPer400Years);  // [0, 146096]
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
-    const unsigned mp = (5 * doy + 2) / 153;                           // [0, 11], March is 0
-    const unsigned day = doy - (153 * mp + 2) / 5 + 1;                 // [1, 31]
-    const unsigned month = mp < 10 ? mp + 3 : mp - 9;                  // [1, 12]
-    const std::int64_t year = era * 400 + yoe + (month <= 2 ? 1 : 0);  // [1, 23518892]
-    return {year, month, day};
+    // 4 * (days from 1 March 0000) + 3: [1227, 2^35 + 1223)
+    const std::uint64_t scaled =
+        4 * static_cast<std::uint64_t>(day_number + kDaysFromMarchZero) + 3;
+    const std::uint64_t century = scaled / kDaysPer400Years;  // [0, 235191]
+    const auto day_of_century =
+        static_cast<std::uint32_t>(scaled % kDaysPer400Years) / 4;  // [0, 36524]
+    const std::uint64_t year_scaled = std::uint64_t{2939745} * (4 * day_of_century + 3);
+    const auto year_of_century = static_cast<std::uint32_t>(year_scaled >> 32);  // [0, 99]
+    const std::uint32_t day_of_year =
+        static_cast<std::uint32_t>(year_scaled) / 2939745 / 4;  // [0, 365]
+    const std::uint32_t month_scaled = 2141 * day_of_year + 197913;
+    const std::uint32_t month = month_scaled >> 16;                // [3, 14], March is 3
+    const std::uint32_t day = (month_scaled & 0xFFFF) / 2141 + 1;  // [1, 31]
+    const bool next_year = day_of_year >= 306;                     // January or February
+    const auto year = static_cast<std::int64_t>(100 * century + year_of_century);
+    return {year + (next_year ? 1 : 0), next_year ? month - 12 : month, day};  // [1, 23518892]
 }
 
 static_assert(DayNumberFromCivil(1, 1, 1) == 1);

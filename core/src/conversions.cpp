@@ -44,8 +44,19 @@ TDateTime FoldLinearDays(TDateTime linear) {
 // The decimal digits of a split field, zero-padded to min_digits, as the
 // pattern tokens write them.
 std::string NumberText(unsigned value, std::size_t min_digits) {
-    char digits[8];
-    return std::string(digits, detail::WriteNumber(digits, value, min_digits));
+    char d[8];
+    const auto size = static_cast<std::size_t>(detail::WriteNumber(d, value, min_digits) - d);
+    // The usual sizes each as a copy of fixed size, which needs no call.
+    switch (size) {
+        case 1:
+            return std::string(1, d[0]);
+        case 2:
+            return std::string{d[0], d[1]};
+        case 4:
+            return std::string{d[0], d[1], d[2], d[3]};
+        default:
+            return std::string(d, size);
+    }
 }
 
 // hour * 3600 + minute * 60 + second in 32-bit two's-complement arithmetic:

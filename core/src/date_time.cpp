@@ -42,16 +42,19 @@ TSplitDateTime SplitParts(std::int64_t day_number, std::uint32_t ms) {
     unsigned weekday = 0;
     if (day_number > 0) {
         date = detail::CivilFromDayNumber(day_number);
-        weekday = static_cast<unsigned>(day_number % 7 + 1);  // day 1 is a Monday (2)
+        // day 1 is a Monday (2)
+        weekday = static_cast<unsigned>(static_cast<std::uint64_t>(day_number) % 7 + 1);
     }
+    const std::uint32_t seconds = ms / 1'000;    // [0, 86399]
+    const std::uint32_t minutes = seconds / 60;  // [0, 1439]
     return {static_cast<std::uint16_t>(date.year),
             static_cast<std::uint16_t>(date.month),
             static_cast<std::uint16_t>(date.day),
             static_cast<std::uint16_t>(weekday),
-            static_cast<std::uint16_t>(ms / 3'600'000),       // hour [0, 23]
-            static_cast<std::uint16_t>(ms / 60'000 % 60),     // minute [0, 59]
-            static_cast<std::uint16_t>(ms % 60'000 / 1'000),  // second [0, 59]
-            static_cast<std::uint16_t>(ms % 1'000)};          // millisecond [0, 999]
+            static_cast<std::uint16_t>(minutes / 60),                 // hour [0, 23]
+            static_cast<std::uint16_t>(minutes - minutes / 60 * 60),  // minute [0, 59]
+            static_cast<std::uint16_t>(seconds - minutes * 60),       // second [0, 59]
+            static_cast<std::uint16_t>(ms - seconds * 1'000)};        // millisecond [0, 999]
 }
 
 }  // namespace
@@ -88,8 +91,11 @@ TDateTime DateTimeFromClock(const LocalClockReading& reading) {
 
 TSplitDateTime SplitDateTime(TDateTime value) {
     // Rounding once, on the whole value, keeps date and time in step: 0.4 ms
-    // before midnight is midnight of the next day.
-    const std::int64_t count = RoundToInt64(Multiply(value, kMsPerDay));  // [-2^63, 2^63)
+    // before midnight is midnight of the next day. A double times 86400000 is
+    // finite in extended precision, and a NaN or infinity stays one for the
+    // rounding to reject, so the product needs no check of its own.
+    const Extended product = static_cast<Extended>(value) * kMsPerDay;
+    const std::int64_t count = RoundToInt64(product);  // [-2^63, 2^63)
     const std::uint64_t magnitude =
         count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
     const std::uint64_t days = magnitude / kMsPerDay;  // [0, 106751991167]

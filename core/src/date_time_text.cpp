@@ -6,16 +6,13 @@
 #include "pattern_program.h"
 #include "quendra/regional_formats.h"
 #include "split_date_time_text.h"
-#include "text_buffer.h"
 
 namespace quendra {
 
 namespace {
 
 std::string Render(const detail::TPatternProgram& program, const TSplitDateTime& split) {
-    detail::TTextBuffer out;
-    program.Render(split, RegionalFormats, out);
-    return out.ToString();
+    return program.Text(split, RegionalFormats);
 }
 
 // A value is split only when the pattern has a field that needs it, so that a

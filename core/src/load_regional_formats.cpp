@@ -102,9 +102,24 @@ std::string RewriteForEraCalendar(std::string_view pattern) {
     return std::move(rewrite).Result();
 }
 
-std::string WithoutEraLetters(std::string pattern) {
-    std::erase_if(pattern, [](char c) { return c == 'g' || c == 'G'; });
-    return pattern;
+// Drops the era names ("g" runs, in either case) and keeps everything else as
+// written, quoted text included: "'g' gg yy" -> "'g'  yy".
+class TEraLetterRemoval final : public TPatternHandler {
+  public:
+    void OnPiece(const TPatternPiece& piece) override {
+        if (piece.kind != TPatternPieceKind::kEraName) result_ += piece.source;
+    }
+
+    std::string Result() && { return std::move(result_); }
+
+  private:
+    std::string result_;
+};
+
+std::string WithoutEraLetters(std::string_view pattern) {
+    TEraLetterRemoval removal;
+    ReadDatePattern(pattern, removal);
+    return std::move(removal).Result();
 }
 
 std::string AdaptDatePattern(std::string pattern, std::int32_t calendar_type,
@@ -114,7 +129,7 @@ std::string AdaptDatePattern(std::string pattern, std::int32_t calendar_type,
     if (primary_language == detail::kLanguageChinese ||
         primary_language == detail::kLanguageJapanese ||
         primary_language == detail::kLanguageKorean)
-        return WithoutEraLetters(std::move(pattern));
+        return WithoutEraLetters(pattern);
     return pattern;
 }
 

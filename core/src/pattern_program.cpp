@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <tuple>
 
@@ -205,12 +206,45 @@ TPatternProgram TPatternProgram::Compile(std::string_view pattern,
     return program;
 }
 
+namespace {
+
+std::uint64_t Load8(const char* from) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+}
+
+std::uint32_t Load4(const char* from) {
+    std::uint32_t word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+}
+
+// Texts compared on every call, inline: patterns are short, and a word
+// loaded from each end covers every size from 4 to 16 with no loop.
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    const char* const x = a.data();
+    const char* const y = b.data();
+    if (size >= 8 && size <= 16)
+        return ((Load8(x) ^ Load8(y)) | (Load8(x + size - 8) ^ Load8(y + size - 8))) == 0;
+    if (size >= 4 && size < 8)
+        return ((Load4(x) ^ Load4(y)) | (Load4(x + size - 4) ^ Load4(y + size - 4))) == 0;
+    if (size < 4)
+        return size == 0 ||
+               (x[0] == y[0] && x[size / 2] == y[size / 2] && x[size - 1] == y[size - 1]);
+    return std::memcmp(x, y, size) == 0;
+}
+
+}  // namespace
+
 bool TPatternProgram::Matches(std::string_view pattern, const TRegionalFormats& formats) const {
-    return pattern == pattern_ &&
-           (!(uses_ & kShortDate) || formats.ShortDatePattern == short_date_) &&
-           (!(uses_ & kLongDate) || formats.LongDatePattern == long_date_) &&
-           (!(uses_ & kShortTime) || formats.ShortTimePattern == short_time_) &&
-           (!(uses_ & kLongTime) || formats.LongTimePattern == long_time_) &&
+    return SameText(pattern, pattern_) &&
+           (!(uses_ & kShortDate) || SameText(formats.ShortDatePattern, short_date_)) &&
+           (!(uses_ & kLongDate) || SameText(formats.LongDatePattern, long_date_)) &&
+           (!(uses_ & kShortTime) || SameText(formats.ShortTimePattern, short_time_)) &&
+           (!(uses_ & kLongTime) || SameText(formats.LongTimePattern, long_time_)) &&
            (!(uses_ & kDateSeparator) || formats.DateSeparatorChar == date_separator_) &&
            (!(uses_ & kTimeSeparator) || formats.TimeSeparatorChar == time_separator_);
 }
@@ -334,26 +368,54 @@ void TPatternProgram::RenderFixed(const TSplitDateTime& split, TTextBuffer& out)
     out.SetEnd(at);
 }
 
-namespace {
-
-// Digits each field has at most, when it has a fixed width at all.
-std::size_t FixedWidth(TNumber field, std::size_t min_digits) {
-    switch (field) {
-        case TNumber::kYear4:
-            return min_digits == 4 ? 4 : 0;
-        case TNumber::kMillisecond:
-            return min_digits == 3 ? 3 : 0;
-        default:
-            return min_digits == 2 ? 2 : 0;
-    }
-}
-
-}  // namespace
-
 bool TPatternProgram::TTemplate::Append(const char* from, std::size_t count) {
     if (size + count > kSize) return false;
     std::memcpy(text.data() + size, from, count);
     size += count;
+    return true;
+}
+
+void TPatternProgram::TTemplate::AddSlot(std::size_t offset, TPair pair) {
+    slots[slot_count++] = {static_cast<std::uint8_t>(offset), pair};
+}
+
+bool TPatternProgram::TTemplate::AppendNumber(TNumber field, std::size_t min_digits) {
+    // Only the widths every value of the field fills: two digits, a four-digit
+    // year (up to 9999, which the caller checks) and three-digit milliseconds.
+    const std::size_t width = field == TNumber::kYear4 ? 4 : field == TNumber::kMillisecond ? 3 : 2;
+    if (min_digits != width || size + width > kSize) return false;
+    switch (field) {
+        case TNumber::kDay:
+            AddSlot(size, kDayPair);
+            break;
+        case TNumber::kMonth:
+            AddSlot(size, kMonthPair);
+            break;
+        case TNumber::kYear2:
+            AddSlot(size, kYearLow);
+            break;
+        case TNumber::kYear4:
+            AddSlot(size, kYearHigh);
+            AddSlot(size + 2, kYearLow);
+            break;
+        case TNumber::kHour24:
+            AddSlot(size, kHour24Pair);
+            break;
+        case TNumber::kHour12:
+            AddSlot(size, kHour12Pair);
+            break;
+        case TNumber::kMinute:
+            AddSlot(size, kMinutePair);
+            break;
+        case TNumber::kSecond:
+            AddSlot(size, kSecondPair);
+            break;
+        case TNumber::kMillisecond:
+            AddSlot(size, kMillisecondTens);
+            AddSlot(size + 1, kMillisecondLow);
+            break;
+    }
+    size += width;
     return true;
 }
 
@@ -365,13 +427,7 @@ std::optional<TPatternProgram::TTemplate> TPatternProgram::MakeTemplate(const st
         if (op.kind == TOpKind::kText) {
             if (!result.Append(text.data() + op.first, op.size)) return std::nullopt;
         } else if (op.kind == TOpKind::kNumber) {
-            const auto field = static_cast<TNumber>(op.field);
-            const std::size_t width = FixedWidth(field, op.size);
-            const std::size_t offset = result.size;
-            if (width == 0 || result.size + width > TTemplate::kSize) return std::nullopt;
-            result.size += width;
-            result.slots.push_back(
-                {static_cast<std::uint8_t>(offset), field, static_cast<std::uint8_t>(width)});
+            if (!result.AppendNumber(static_cast<TNumber>(op.field), op.size)) return std::nullopt;
             if (!result.Append(text.data() + op.second, op.second_size)) return std::nullopt;
         } else if (op.kind == TOpKind::kSkipIfMidnight && !result.has_skip &&
                    i + op.size + 1 == ops.size()) {
@@ -385,31 +441,49 @@ std::optional<TPatternProgram::TTemplate> TPatternProgram::MakeTemplate(const st
     return result;
 }
 
-void TPatternProgram::RenderTemplate(const TSplitDateTime& split, TTextBuffer& out) const {
-    char* const at = out.End();
+char* TPatternProgram::RenderTemplate(const TSplitDateTime& split, char* const at) const {
+    QUENDRA_ASSERT(split.year <= 9999);
+    // The split fields, read as an array, are where the pairs name them.
+    static_assert(sizeof(TSplitDateTime) == 8 * sizeof(std::uint16_t));
+    static_assert(offsetof(TSplitDateTime, month) == TTemplate::kMonthPair * 2);
+    static_assert(offsetof(TSplitDateTime, day) == TTemplate::kDayPair * 2);
+    static_assert(offsetof(TSplitDateTime, hour) == TTemplate::kHour24Pair * 2);
+    static_assert(offsetof(TSplitDateTime, minute) == TTemplate::kMinutePair * 2);
+    static_assert(offsetof(TSplitDateTime, second) == TTemplate::kSecondPair * 2);
+    std::uint16_t pairs[TTemplate::kPairCount];
+    std::memcpy(pairs, &split, sizeof split);
+    const unsigned year = split.year;
+    const unsigned millisecond = split.millisecond;
+    pairs[TTemplate::kYearLow] = static_cast<std::uint16_t>(year % 100);
+    pairs[TTemplate::kYearHigh] = static_cast<std::uint16_t>(year / 100);
+    pairs[TTemplate::kHour12Pair] = static_cast<std::uint16_t>(TwelveHour(split.hour));
+    pairs[TTemplate::kMillisecondTens] = static_cast<std::uint16_t>(millisecond / 10);
+    pairs[TTemplate::kMillisecondLow] = static_cast<std::uint16_t>(millisecond % 100);
     std::memcpy(at, template_->text.data(), TTemplate::kSize);
-    for (const TTemplate::TSlot& slot : template_->slots) {
-        const unsigned value = NumberOf(slot.field, split);
-        char* const digits = at + slot.offset;
-        if (slot.width == 2) {
-            std::memcpy(digits, kTwoDigits + 2 * value, 2);
-        } else if (slot.width == 4) {
-            std::memcpy(digits, kTwoDigits + 2 * (value / 100), 2);
-            std::memcpy(digits + 2, kTwoDigits + 2 * (value % 100), 2);
-        } else {
-            digits[0] = static_cast<char>('0' + value / 100);
-            std::memcpy(digits + 1, kTwoDigits + 2 * (value % 100), 2);
-        }
+    const TTemplate::TSlot* const end = template_->slots.data() + template_->slot_count;
+    for (const TTemplate::TSlot* slot = template_->slots.data(); slot < end; ++slot) {
+        std::memcpy(at + slot->offset, kTwoDigits + std::size_t{2} * pairs[slot->pair], 2);
     }
     const bool midnight = split.hour == 0 && split.minute == 0 && split.second == 0;
-    out.SetEnd(at + (template_->has_skip && midnight ? template_->before_skip : template_->size));
+    return at + (template_->has_skip && midnight ? template_->before_skip : template_->size);
+}
+
+std::string TPatternProgram::Text(const TSplitDateTime& split,
+                                  const TRegionalFormats& formats) const {
+    if (template_ && split.year <= 9999) {
+        char text[TTemplate::kSize];
+        return std::string(text, RenderTemplate(split, text));
+    }
+    TTextBuffer out;
+    Render(split, formats, out);
+    return out.ToString();
 }
 
 void TPatternProgram::Render(const TSplitDateTime& split, const TRegionalFormats& formats,
                              TTextBuffer& out) const {
     // The bound and the template count from an empty buffer.
     QUENDRA_ASSERT(out.Empty());
-    if (template_ && split.year <= 9999) return RenderTemplate(split, out);
+    if (template_ && split.year <= 9999) return out.SetEnd(RenderTemplate(split, out.End()));
     if (fits_) return RenderFixed(split, out);
     const bool afternoon = split.hour >= 12;
     const char* const text = text_.data();
@@ -487,18 +561,43 @@ void TPatternProgram::RenderEraYear(const TOp& op, const TSplitDateTime& split,
     out.AppendNumber(digits, op.size == 1 && digits < 10 ? 1 : 2);
 }
 
-const TPatternProgram& CompiledPattern(std::string_view pattern, const TRegionalFormats& formats) {
-    // A handful of patterns are in use at a time; each thread keeps its own.
-    constexpr std::size_t kEntries = 8;
-    thread_local std::array<std::optional<TPatternProgram>, kEntries> cache;
-    thread_local std::size_t next = 0;
-    for (const std::optional<TPatternProgram>& entry : cache) {
-        if (entry && entry->Matches(pattern, formats)) return *entry;
+namespace {
+
+// A handful of patterns are in use at a time; each thread keeps its own.
+struct TProgramCache {
+    static constexpr std::size_t kEntries = 8;
+    std::array<std::optional<TPatternProgram>, kEntries> entries;
+    std::size_t next = 0;
+    // Calls come in runs of the same pattern: the last one found is tried first.
+    std::size_t last = 0;
+
+    [[gnu::noinline]] const TPatternProgram& Find(std::string_view pattern,
+                                                  const TRegionalFormats& formats) {
+        for (std::size_t i = 0; i < kEntries; ++i) {
+            if (entries[i] && entries[i]->Matches(pattern, formats)) {
+                last = i;
+                return *entries[i];
+            }
+        }
+        last = next;
+        next = (next + 1) % kEntries;
+        entries[last] = TPatternProgram::Compile(pattern, formats);
+        return *entries[last];
     }
-    std::optional<TPatternProgram>& slot = cache[next];
-    next = (next + 1) % kEntries;
-    slot = TPatternProgram::Compile(pattern, formats);
-    return *slot;
+};
+
+thread_local TProgramCache program_cache;
+
+}  // namespace
+
+// Flattened: the comparison with the last program is the whole cost of a hit.
+[[gnu::flatten]] const TPatternProgram& CompiledPattern(std::string_view pattern,
+                                                        const TRegionalFormats& formats) {
+    TProgramCache& cache = program_cache;
+    const std::optional<TPatternProgram>& last = cache.entries[cache.last];
+    if (last && last->Matches(pattern, formats)) [[likely]]
+        return *last;
+    return cache.Find(pattern, formats);
 }
 
 }  // namespace quendra::detail

@@ -73,6 +73,9 @@ class TPatternProgram {
     void Render(const TSplitDateTime& split, const TRegionalFormats& formats,
                 TTextBuffer& out) const;
 
+    // The rendered text itself.
+    std::string Text(const TSplitDateTime& split, const TRegionalFormats& formats) const;
+
   private:
     friend class TProgramBuilder;
 
@@ -87,26 +90,51 @@ class TPatternProgram {
     };
 
     // A program of texts and numbers of fixed width, up to one skip that runs
-    // to its end, as its whole text with blanks where the digits go.
+    // to its end, as its whole text with blanks where the digits go. Every
+    // number is written as pairs of digits, each pair one copy from the digit
+    // table: a four-digit year as its hundreds and the rest, three-digit
+    // milliseconds as their tens and then their last two digits, one place
+    // further on, so that the second pair writes the tens digit again.
     struct TTemplate {
         static constexpr std::size_t kSize = 64;
+        // What a pair of digits shows, each below 100 for a year up to 9999:
+        // the split fields where they are (TSplitDateTime's order), then
+        // the ones worked out from them.
+        enum TPair : std::uint8_t {
+            kMonthPair = 1,
+            kDayPair = 2,
+            kHour24Pair = 4,
+            kMinutePair = 5,
+            kSecondPair = 6,
+            kYearLow = 8,
+            kYearHigh,
+            kHour12Pair,
+            kMillisecondTens,
+            kMillisecondLow,
+            kPairCount
+        };
         struct TSlot {
             std::uint8_t offset;
-            TNumber field;
-            std::uint8_t width;  // 2, 3 or 4 digits
+            TPair pair;
         };
         std::array<char, kSize> text{};
         std::size_t size = 0;
         std::size_t before_skip = 0;  // the text up to the skip; `size` without one
         bool has_skip = false;
-        std::vector<TSlot> slots;
+        std::size_t slot_count = 0;
+        std::array<TSlot, kSize> slots{};  // a slot per 1.5 bytes at most
 
         // False when the text would not fit.
         bool Append(const char* from, std::size_t count);
+        // False when the number has no fixed width or would not fit.
+        bool AppendNumber(TNumber field, std::size_t min_digits);
+        void AddSlot(std::size_t offset, TPair pair);
     };
     static std::optional<TTemplate> MakeTemplate(const std::vector<TOp>& ops,
                                                  const std::string& text);
-    void RenderTemplate(const TSplitDateTime& split, TTextBuffer& out) const;
+    // Writes the template's text from `at` on, up to TTemplate::kSize bytes,
+    // and returns where the text ends.
+    char* RenderTemplate(const TSplitDateTime& split, char* at) const;
 
     // The bound of the program's output when it has only texts and numbers;
     // none when it looks up names, markers or eras.

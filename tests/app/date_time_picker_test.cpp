@@ -174,6 +174,28 @@ class DateTimePickerTest : public QObject {
             QCOMPARE(QLocale(QLocale::English).toString(QDate(2024, 3, 5), translated), shown);
     }
 
+    // The focused field's format: every year four digits, quoted text as written.
+    void wholeYearFormat_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("two y") << "m/d/yy"
+                               << "M'/'d'/'yyyy";
+        QTest::newRow("one y") << "y-d"
+                               << "yyyy'-'d";
+        QTest::newRow("four y") << "dd.MM.yyyy"
+                                << "dd'.'MM'.'yyyy";
+        QTest::newRow("quoted y") << "'yy' y \"y\""
+                                  << "'yy 'yyyy' y'";
+    }
+    void wholeYearFormat() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, format);
+        quendra::TRegionalFormats formats;
+        formats.ShortDatePattern = pattern.toStdString();
+        formats.DateSeparatorChar = '/';
+        QCOMPARE(QtDateFormat(formats, true), format);
+    }
+
     void pickerShowsTheShortDateForm() {
         RegionalFormatsGuard guard;
         quendra::RegionalFormats.ShortDatePattern = "dd.MM.yyyy";

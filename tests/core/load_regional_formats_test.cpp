@@ -206,7 +206,8 @@ TEST_F(LoadFromSource, DatePatternsFollowCalendarTypeAndLanguage) {
         // Other calendars: Chinese, Japanese and Korean drop the era letters.
         {"1", "17", "gg yyyy/MM/dd", " yyyy/MM/dd", " yyyy/MM/dd"},
         {"1", "4", "GgyyyyG年", "yyyy年", "yyyy年"},
-        {"1", "18", "'g' yy", "'' yy", "'' yy"},
+        {"1", "18", "'g' yy", "'g' yy", "'g' yy"},  // quoted text stays
+        {"1", "4", "Gg\"g\" yy", "\"g\" yy", "\"g\" yy"},
         {"2", "17", "ggg", "", ""},
         {std::nullopt, "17", "gg yy", " yy", " yy"},  // unreadable type counts as 1
         {"x", "17", "gg yy", " yy", " yy"},           // no integer counts as 1
