@@ -44,7 +44,7 @@ long VmHwmKb() {
 class FirstPaintFilter : public QObject {
   public:
     FirstPaintFilter(QWidget* window, std::function<void()> done)
-        : QObject(window), done_(std::move(done)) {}
+        : QObject(window), window_(window), done_(std::move(done)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_) {
@@ -60,12 +60,13 @@ class FirstPaintFilter : public QObject {
     void Report() {
         const long long painted_ns = ClockNs(CLOCK_MONOTONIC);
         const long long cpu_ns = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
-        std::printf("first_paint monotonic_ns=%lld vm_hwm_kb=%ld cpu_ns=%lld\n", painted_ns,
-                    VmHwmKb(), cpu_ns);
+        std::printf("first_paint monotonic_ns=%lld vm_hwm_kb=%ld cpu_ns=%lld width=%d height=%d\n",
+                    painted_ns, VmHwmKb(), cpu_ns, window_->width(), window_->height());
         std::fflush(stdout);
         done_();
     }
 
+    QWidget* window_;
     std::function<void()> done_;
     bool seen_ = false;
 };
