@@ -39,6 +39,15 @@ long VmHwmKb() {
     return kb;
 }
 
+}  // namespace
+
+// Profilers cut the run here (valgrind --dump-before=StartupFirstPaintReached):
+// everything before the call is the way to the first paint. Kept out of line
+// and not folded away, so that the symbol is there in every build.
+extern "C" __attribute__((noinline)) void StartupFirstPaintReached() { asm volatile(""); }
+
+namespace {
+
 // Sees the window's first paint event and reports once the whole paint pass
 // that it belongs to has finished: the report is queued behind it.
 class FirstPaintFilter : public QObject {
@@ -58,6 +67,7 @@ class FirstPaintFilter : public QObject {
 
   private:
     void Report() {
+        StartupFirstPaintReached();
         const long long painted_ns = ClockNs(CLOCK_MONOTONIC);
         const long long cpu_ns = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
         std::printf("first_paint monotonic_ns=%lld vm_hwm_kb=%ld cpu_ns=%lld width=%d height=%d\n",

@@ -14,6 +14,10 @@
 // less than the wall time on a busy machine. width and height are the window's
 // client size as painted, which sets the size of its backing store.
 //
+// The function StartupFirstPaintReached (C linkage) is called at that moment
+// too, before anything else: a profiler counting up to it counts the way to
+// the first paint.
+//
 // A window that is not painted within the time limit ends the process with
 // exit code 3 and a message on standard error.
 #pragma once
@@ -21,6 +25,8 @@
 #include <functional>
 
 class QWidget;
+
+extern "C" void StartupFirstPaintReached();
 
 namespace startup_bench {
 

@@ -15,8 +15,15 @@ A/B0; --json writes them for tools/bench.
 The xcb platform runs on one Xvfb server started here with -noreset, so the
 server stays up between runs; offscreen needs no server.
 
+--callgrind adds one run of each program under callgrind, which counts the
+instructions executed from the start of the process up to the first paint
+(StartupFirstPaintReached, see first_paint.h). The counts do not drift with
+the load of the machine, unlike the times; the profiles are kept in
+--work-dir for callgrind_annotate.
+
 Usage: startup_driver.py --window PATH --label PATH [--runs N]
                          [--platforms xcb,offscreen] [--json FILE]
+                         [--callgrind --work-dir DIR]
 Exit code 0 when every run painted and exited with 0 and B painted at A's
 size, else 1.
 """
@@ -130,6 +137,41 @@ def measure(programs, platform, runs, display):
     return samples, window_size
 
 
+def instructions_to_first_paint(command, env, out_prefix):
+    """Instructions from the start of `command` to its first paint, counted by
+    callgrind in a run of its own."""
+    child = subprocess.Popen(
+        ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_prefix}.%p",
+         "--dump-before=StartupFirstPaintReached"] + command,
+        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        out, err = child.communicate(timeout=RUN_TIME_LIMIT_S * 10)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.communicate()
+        raise RunFailed(f"callgrind {command[0]}: no exit within {RUN_TIME_LIMIT_S * 10} s")
+    # Part 1 of the process's own profile ends at the first paint; a child
+    # that it forks writes files of its own.
+    part = f"{out_prefix}.{child.pid}.1"
+    if child.returncode != 0 or not os.path.exists(part):
+        raise RunFailed(f"callgrind {command[0]}: exit code {child.returncode}, no {part}, "
+                        f"errors {err.decode(errors='replace')[-2000:]!r}")
+    with open(part, encoding="utf-8") as profile:
+        for line in profile:
+            if line.startswith("totals:") or line.startswith("summary:"):
+                return int(line.split()[1])
+    raise RunFailed(f"callgrind wrote no totals into {part}")
+
+
+def count_instructions(programs, platform, display, window_size, work_dir):
+    """Program name -> instructions to the first paint."""
+    env = platform_env(platform, display)
+    os.makedirs(work_dir, exist_ok=True)
+    return {name: instructions_to_first_paint(
+                command, env, os.path.join(work_dir, f"callgrind.{platform}.{name}"))
+            for name, command in commands(programs, window_size).items()}
+
+
 FIGURES = (("wall_ratio", "wall_ms"), ("memory_ratio", "vm_hwm_kb"), ("cpu_ratio", "cpu_ms"))
 
 
@@ -144,6 +186,23 @@ def summary(samples, runs, window_size):
         result[key] = result["window"][figure] / result["label"][figure]
         result[key + "_own_size"] = result["window"][figure] / result["label_own_size"][figure]
     return result
+
+
+def add_instructions(result, instructions):
+    result["instructions"] = instructions
+    result["instruction_ratio"] = instructions["window"] / instructions["label"]
+    result["instruction_ratio_own_size"] = (instructions["window"]
+                                            / instructions["label_own_size"])
+
+
+def print_instructions(results):
+    print("instructions to first paint (callgrind, one run each)")
+    print(f"{'platform':<10} {'A':>12} {'B':>12} {'A/B':>6} {'B0':>12} {'A/B0':>6}")
+    for platform, r in results.items():
+        counts = r["instructions"]
+        print(f"{platform:<10} {counts['window']:>12,} {counts['label']:>12,}"
+              f" {r['instruction_ratio']:>6.3f} {counts['label_own_size']:>12,}"
+              f" {r['instruction_ratio_own_size']:>6.3f}")
 
 
 def print_table(results):
@@ -171,9 +230,14 @@ def main():
     parser.add_argument("--runs", type=int, default=15, help="measured runs of each program")
     parser.add_argument("--platforms", default="xcb,offscreen")
     parser.add_argument("--json", help="also write the medians and ratios to this file")
+    parser.add_argument("--callgrind", action="store_true",
+                        help="also count the instructions to the first paint")
+    parser.add_argument("--work-dir", help="where --callgrind keeps its profiles")
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")
+    if args.callgrind and not args.work_dir:
+        parser.error("--callgrind needs --work-dir")
     programs = {"window": os.path.abspath(args.window), "label": os.path.abspath(args.label)}
 
     results = {}
@@ -181,16 +245,21 @@ def main():
         for platform in args.platforms.split(","):
             display = VirtualDisplay() if platform == "xcb" else None
             try:
-                samples, window_size = measure(programs, platform, args.runs,
-                                               display.name if display else None)
+                display_name = display.name if display else None
+                samples, window_size = measure(programs, platform, args.runs, display_name)
+                results[platform] = summary(samples, args.runs, window_size)
+                if args.callgrind:
+                    add_instructions(results[platform], count_instructions(
+                        programs, platform, display_name, window_size, args.work_dir))
             finally:
                 if display:
                     display.close()
-            results[platform] = summary(samples, args.runs, window_size)
     except RunFailed as failure:
         print(f"start-up benchmark failed: {failure}", file=sys.stderr)
         return 1
     print_table(results)
+    if args.callgrind:
+        print_instructions(results)
     if args.json:
         with open(args.json, "w", encoding="utf-8") as out:
             json.dump(results, out, indent=2)
