@@ -26,7 +26,10 @@ QFont LinkFont() {
     if (kHasTahoma) {
         font.setFamily(QStringLiteral("Tahoma"));
     } else {
-        font.setFamily(QStringLiteral("sans-serif"));
+        // The name the window measures its scale with: both then share one
+        // loaded font, where "sans-serif", unknown to the font database as a
+        // family, went through its fallback search to the same face.
+        font.setFamily(QStringLiteral("Sans Serif"));
         font.setStyleHint(QFont::SansSerif);
     }
     font.setPixelSize(11);

@@ -39,12 +39,21 @@ long VmHwmKb() {
     return kb;
 }
 
+}  // namespace
+
+// Profilers cut the run here (valgrind --dump-before=StartupFirstPaintReached):
+// everything before the call is the way to the first paint. Kept out of line
+// and not folded away, so that the symbol is there in every build.
+extern "C" __attribute__((noinline)) void StartupFirstPaintReached() { asm volatile(""); }
+
+namespace {
+
 // Sees the window's first paint event and reports once the whole paint pass
 // that it belongs to has finished: the report is queued behind it.
 class FirstPaintFilter : public QObject {
   public:
     FirstPaintFilter(QWidget* window, std::function<void()> done)
-        : QObject(window), done_(std::move(done)) {}
+        : QObject(window), window_(window), done_(std::move(done)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_) {
@@ -58,14 +67,16 @@ class FirstPaintFilter : public QObject {
 
   private:
     void Report() {
+        StartupFirstPaintReached();
         const long long painted_ns = ClockNs(CLOCK_MONOTONIC);
         const long long cpu_ns = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
-        std::printf("first_paint monotonic_ns=%lld vm_hwm_kb=%ld cpu_ns=%lld\n", painted_ns,
-                    VmHwmKb(), cpu_ns);
+        std::printf("first_paint monotonic_ns=%lld vm_hwm_kb=%ld cpu_ns=%lld width=%d height=%d\n",
+                    painted_ns, VmHwmKb(), cpu_ns, window_->width(), window_->height());
         std::fflush(stdout);
         done_();
     }
 
+    QWidget* window_;
     std::function<void()> done_;
     bool seen_ = false;
 };
