@@ -36,10 +36,14 @@ step() { echo "== $*"; }
 folder_path='C:\Program Files\Quendra'
 folder="$prefix/drive_c/Program Files/Quendra"
 shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quendra.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quendra'
+programs_list='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+key="$programs_list\\Quendra"
 
 step "a fresh Wine prefix"
-rm -rf "$prefix"
+if [ -d "$prefix" ]; then
+    wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+fi
 wineboot -i 2>/dev/null || fail "wineboot could not make the prefix"
 wait_for_wine
 
@@ -93,7 +97,8 @@ for program in "$@"; do
     [ "$program" = quendra-convert ] || continue
     output=$(wine "$folder_path\\quendra-convert.exe" --version) ||
         fail "quendra-convert.exe --version ended with exit code $?"
-    printf '%s\n' "$output" | grep -qF "$version" ||
+    output=$(printf '%s\n' "$output" | tr -d '\r')
+    [ "$output" = "quendra-convert $version" ] ||
         fail "quendra-convert.exe --version printed [$output], not the version $version"
 done
 
@@ -102,8 +107,13 @@ wine "$folder_path\\Uninstall.exe" /S || fail "the uninstaller ended with exit c
 wait_for_wine
 [ ! -e "$folder" ] || fail "the install folder is still there: $(ls -A "$folder")"
 [ ! -e "$shortcut" ] || fail "the Start menu entry is still there"
-if wine reg query "$key" >/dev/null 2>&1; then
+# Read from the list itself, so that a failing `reg` cannot pass for a
+# missing key.
+list=$(wine reg query "$programs_list") || fail "the installed-programs list cannot be read"
+if printf '%s\n' "$list" | tr -d '\r' | grep -qxF "$key"; then
     fail "the uninstall key is still there"
 fi
 wait_for_wine
+# A failed run keeps its prefix to look into; a passed one frees the space.
+rm -rf "$prefix"
 echo "PASS"
