@@ -2,6 +2,7 @@
 #             the Linux suites, then (with the default preset) the Windows
 #             core suites under Wine
 # make run    installs what is missing, builds and starts Quendra
+# make windows-run  the same with quendra.exe under Wine
 # make bench  core and start-up benchmarks beside their baselines
 # make fuzz   every fuzz target for FUZZ_SECONDS each (clang, libFuzzer)
 PRESET ?= release
@@ -15,7 +16,8 @@ WINDOWS_E2E := $(if $(filter 1,$(WINDOWS)),-DQUENDRA_WINDOWS_EXECUTABLE=$(WINDOW
 # CI builds with WERROR=ON: a warning fails the build.
 WERROR ?= OFF
 
-.PHONY: all deps configure build test run asan-test fuzz bench clean windows-build windows-test
+.PHONY: all deps configure build test run asan-test fuzz bench clean windows-build windows-test \
+	windows-run
 
 all: build
 
@@ -54,6 +56,13 @@ asan-test:
 run: build
 	@./tools/run $(BUILD)/app/qt/quendra
 
+# quendra.exe alone, in the Windows build's own Wine prefix.
+windows-run: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows --target quendra wine_prefix
+	@WINEPREFIX=$(CURDIR)/build/windows/wine-prefix WINEDEBUG=-all \
+	    WINEDLLOVERRIDES="mscoree,mshtml=" ./tools/run $(WINDOWS_EXE)
+
 FUZZ_SECONDS ?= 180
 fuzz:
 	@./tools/install-deps clang libclang-rt-14-dev
@@ -66,9 +75,15 @@ bench: deps
 clean:
 	rm -rf build
 
-# make package  a Debian package of Quendra: build/quendra_<version>_amd64.deb
+# make package  a Debian package of Quendra, build/quendra_<version>_amd64.deb,
+#               and for Windows a setup program and a portable zip:
+#               build/quendra-<version>-setup.exe, ...-windows-x64.zip
 .PHONY: package
 package: configure
 	@./tools/install-deps dpkg-dev file
 	cmake --build --preset $(PRESET) --target quendra quendra-convert
 	cpack --config $(BUILD)/CPackConfig.cmake -B build
+	cmake --preset windows >/dev/null
+	rm -rf build/windows/packages
+	cmake --build --preset windows --target windows_packages
+	cp build/windows/packages/* build/

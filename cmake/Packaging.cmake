@@ -3,8 +3,8 @@
 #   cpack --config build/release/CPackConfig.cmake -B build
 #     -> build/quendra_<version>_amd64.deb, installed under /usr
 # Its library dependencies are read from the executable by dpkg-shlibdeps.
-if(NOT TARGET quendra)
-    return()  # nothing to package without the application
+if(NOT TARGET quendra OR WIN32)
+    return()  # nothing to package without the application; Windows has packaging/windows
 endif()
 
 set(CPACK_GENERATOR DEB)
