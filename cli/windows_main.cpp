@@ -35,14 +35,23 @@ bool IsConsole(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-// "standard output: <the system's text for the error>".
-std::string Reason(const char* stream, DWORD error) {
+// The system's text for an error, in `language`; empty when it has none.
+std::string SystemText(DWORD error, DWORD language) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string reason = length > 0 ? Narrow({text, length}) : "error " + std::to_string(error);
+        nullptr, error, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length > 0 ? Narrow({text, length}) : std::string();
     LocalFree(text);
+    return reason;
+}
+
+// "standard output: <the system's text for the error>", in English like the
+// program's other own messages where the system has English texts.
+std::string Reason(const char* stream, DWORD error) {
+    std::string reason = SystemText(error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    if (reason.empty()) reason = SystemText(error, 0);
+    if (reason.empty()) reason = "error " + std::to_string(error);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                                reason.back() == ' ' || reason.back() == '.'))
         reason.pop_back();
