@@ -29,6 +29,9 @@ using quendra_windows::Narrow;
 using quendra_windows::Widen;
 
 constexpr DWORD kMaxTransfer = 1 << 20;
+// Console reads and writes go through a buffer of the console's own that
+// older Windows limits to 64 KiB: these stay well below it.
+constexpr std::size_t kConsoleUnits = 8192;
 
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
@@ -100,7 +103,7 @@ class THandleInput final : public TInput {
     std::size_t ReadConsoleText(char* buffer, std::size_t capacity) {
         if (ended_) return 0;
         // A UTF-16 unit becomes at most three bytes.
-        wide_.resize(std::min<std::size_t>(capacity / 3, kMaxTransfer));
+        wide_.resize(std::min(capacity / 3, kConsoleUnits));
         std::size_t have = 0;
         if (held_surrogate_ != 0) wide_[have++] = held_surrogate_;
         held_surrogate_ = 0;
@@ -166,8 +169,8 @@ class THandleOutput final : public TOutput {
         std::wstring_view wide = text;
         while (!wide.empty()) {
             DWORD written = 0;
-            // Some consoles refuse very long writes; a pair is never split.
-            std::size_t size = std::min<std::size_t>(wide.size(), 8192);
+            // A surrogate pair is never split.
+            std::size_t size = std::min(wide.size(), kConsoleUnits);
             if (size < wide.size() && IS_HIGH_SURROGATE(wide[size - 1])) --size;
             if (!WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(size), &written, nullptr)) {
                 const DWORD error = GetLastError();
