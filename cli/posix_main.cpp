@@ -5,10 +5,10 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "quendra/date_time.h"
 #include "run.h"
 #include "streams.h"
 
@@ -58,11 +58,6 @@ class TDescriptorOutput final : public TOutput {
     bool is_terminal_;
 };
 
-std::int64_t UnixSecondsNow() {
-    using namespace std::chrono;
-    return floor<seconds>(system_clock::now()).time_since_epoch().count();
-}
-
 }  // namespace
 
 }  // namespace quendra_convert
@@ -75,6 +70,6 @@ int main(int argc, char** argv) {
     TDescriptorInput in;
     TDescriptorOutput out(STDOUT_FILENO, "standard output");
     TDescriptorOutput err(STDERR_FILENO, "standard error");
-    TConsole console{in, out, err, UnixSecondsNow};
+    TConsole console{in, out, err, quendra::UnixSecondsNow};
     return Run(std::vector<std::string>(argv + 1, argv + argc), console);
 }

@@ -2,6 +2,7 @@
 // the x87 control word is loaded, and the user's regional source.
 #include <fpu_control.h>
 
+#include <cstdint>
 #include <ctime>
 
 #include "local_clock.h"
@@ -23,6 +24,13 @@ TDateTime CurrentDateTime() {
     return detail::DateTimeFromClock({local.tm_year + 1900LL, local.tm_mon + 1, local.tm_mday,
                                       local.tm_hour, local.tm_min, local.tm_sec,
                                       static_cast<int>(now.tv_nsec / 1'000'000)});
+}
+
+// tv_nsec is never negative, so tv_sec is already rounded down.
+std::int64_t UnixSecondsNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
 }
 
 void LoadRegionalFormats() { LoadRegionalFormats(GlibcLocaleSource()); }

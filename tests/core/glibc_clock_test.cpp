@@ -1,4 +1,5 @@
-// CurrentDateTime on glibc: the local time of the zone TZ names.
+// CurrentDateTime on glibc: the local time of the zone TZ names; UnixSecondsNow:
+// the UTC clock, whatever the zone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,6 +68,20 @@ TEST_F(CurrentDateTimeTest, FollowsTheZone) {
     SetZone("QND-5:45");
     const TDateTime ahead = CurrentDateTime();
     EXPECT_NEAR((ahead - utc) * 24, 5.75, 2.0 / 3600);
+}
+
+// ---- UnixSecondsNow -------------------------------------------------------
+
+TEST_F(CurrentDateTimeTest, UnixSecondsAreTheSameInEveryZone) {
+    for (const char* tz : {"UTC0", "QND-5:45", "QNW+9:30"}) {
+        SCOPED_TRACE(tz);
+        SetZone(tz);
+        const std::time_t before = std::time(nullptr);
+        const std::int64_t now = UnixSecondsNow();
+        const std::time_t after = std::time(nullptr);
+        EXPECT_LE(before, now);
+        EXPECT_LE(now, after);
+    }
 }
 
 }  // namespace

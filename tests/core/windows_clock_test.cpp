@@ -1,9 +1,12 @@
-// CurrentDateTime on Windows: the local time GetLocalTime gives.
+// CurrentDateTime on Windows: the local time GetLocalTime gives; UnixSecondsNow:
+// the UTC clock in whole seconds.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "quendra/date_time.h"
 
@@ -26,6 +29,18 @@ TEST(CurrentDateTime, ReadsTheLocalClockToTheMillisecond) {
     EXPECT_LE(now, ToDateTime(after) + kOneMillisecond);
     const double ms = now * 86400000.0;
     EXPECT_NEAR(ms, std::round(ms), 0.01) << "not on a whole millisecond";
+}
+
+TEST(UnixSecondsNow, CountsWholeSecondsOfTheUtcClock) {
+    using namespace std::chrono;
+    const auto seconds = [] {
+        return floor<std::chrono::seconds>(system_clock::now()).time_since_epoch().count();
+    };
+    const std::int64_t before = seconds();
+    const std::int64_t now = UnixSecondsNow();
+    const std::int64_t after = seconds();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ TDateTime CalendarToDateTime(std::uint16_t year, std::uint16_t month, std::uint1
 // The local wall-clock time now, to the millisecond.
 TDateTime CurrentDateTime();
 
+// Whole seconds since 1970-01-01 00:00:00 UTC now, rounded down, from the
+// system's UTC clock (no time zone involved).
+std::int64_t UnixSecondsNow();
+
 // Rounds the value once to whole milliseconds, then splits it. Raises
 // EInvalidOp for NaN, infinity or a millisecond count beyond 64 bits, and
 // EIntOverflow from 2^32 whole days on.
