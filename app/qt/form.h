@@ -2,6 +2,7 @@
 // window whose closing ends the program.
 #pragma once
 
+#include <QEvent>
 #include <QWidget>
 
 class QAbstractButton;
