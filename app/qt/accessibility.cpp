@@ -193,15 +193,19 @@ void DescribeForScreenReaders(const TControlWidgets& controls) {
     using quendra_window::TControlKind;
     for (const quendra_window::TControlInfo& info : quendra_window::Controls()) {
         QWidget* control = controls.at(info.Id);
-        if (!info.AccessibleName.empty()) control->setAccessibleName(QtText(info.AccessibleName));
-        if (const auto caption = quendra_window::CaptionLabel(info.Id))
-            static_cast<QLabel*>(controls.at(*caption))->setBuddy(control);
         const QString panel = PanelTitle(info);
-        const bool field = info.Kind == TControlKind::Edit || info.Kind == TControlKind::DatePicker;
-        if (field && !panel.isEmpty()) control->setAccessibleDescription(panel);
+        if (info.Kind == TControlKind::Edit || info.Kind == TControlKind::DatePicker) {
+            control->setAccessibleName(QtText(info.AccessibleName));
+            if (!panel.isEmpty()) control->setAccessibleDescription(panel);
+        }
+        if (info.Kind == TControlKind::Edit)
+            if (const auto caption = quendra_window::CaptionLabel(info.Id))
+                static_cast<QLabel*>(controls.at(*caption))->setBuddy(control);
         if (info.Kind == TControlKind::UpDown) {
-            const auto& field = quendra_window::Control(quendra_window::Spinner(info.Id).Associate);
-            DescribeSpinner(static_cast<TUpDown*>(control), QtText(field.AccessibleName), panel);
+            const auto& associate =
+                quendra_window::Control(quendra_window::Spinner(info.Id).Associate);
+            DescribeSpinner(static_cast<TUpDown*>(control), QtText(associate.AccessibleName),
+                            panel);
         }
     }
 }
