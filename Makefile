@@ -42,7 +42,7 @@ endif
 # The core and its tests as Windows programs (MinGW-w64), run under Wine. The
 # last step waits for the wineservers of the test prefixes to end.
 windows-build: deps
-	cmake --preset windows >/dev/null
+	cmake --preset windows -DQUENDRA_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset windows
 
 windows-test: windows-build
@@ -58,7 +58,7 @@ run: build
 
 # quendra.exe alone, in the Windows build's own Wine prefix.
 windows-run: deps
-	cmake --preset windows >/dev/null
+	cmake --preset windows -DQUENDRA_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset windows --target quendra wine_prefix
 	@WINEPREFIX=$(CURDIR)/build/windows/wine-prefix WINEDEBUG=-all \
 	    WINEDLLOVERRIDES="mscoree,mshtml=" ./tools/run $(WINDOWS_EXE)
@@ -83,7 +83,7 @@ package: configure
 	@./tools/install-deps dpkg-dev file
 	cmake --build --preset $(PRESET) --target quendra quendra-convert
 	cpack --config $(BUILD)/CPackConfig.cmake -B build
-	cmake --preset windows >/dev/null
+	cmake --preset windows -DQUENDRA_WERROR=$(WERROR) >/dev/null
 	rm -rf build/windows/packages
 	cmake --build --preset windows --target windows_packages
 	cp build/windows/packages/* build/

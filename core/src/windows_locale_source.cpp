@@ -65,7 +65,8 @@ template <typename Call>
 std::optional<std::string> ReadText(Call call) {
     std::array<wchar_t, kBufferUnits> buffer{};
     const int count = call(buffer.data(), kBufferUnits);
-    if (count <= 0 || count > kBufferUnits || buffer[count - 1] != L'\0') return std::nullopt;
+    if (count <= 0 || count > kBufferUnits) return std::nullopt;
+    if (buffer[static_cast<std::size_t>(count - 1)] != L'\0') return std::nullopt;
     const std::wstring_view text(buffer.data());
     return Utf16ToUtf8(text);
 }
@@ -107,17 +108,19 @@ std::pair<std::optional<std::string>, std::optional<std::string>> ReadLanguage(
 // The first LCTYPE of each list; Windows counts the weekdays from Monday, so
 // Sunday, entry 0 of ours, is its seventh.
 LCTYPE NameType(NameList list, int entry) {
+    const auto monthly = static_cast<LCTYPE>(entry);
+    const auto weekly = static_cast<LCTYPE>((entry + 6) % 7);
     switch (list) {
         case NameList::MonthAbbreviations:
-            return LOCALE_SABBREVMONTHNAME1 + entry;
+            return LOCALE_SABBREVMONTHNAME1 + monthly;
         case NameList::MonthNames:
-            return LOCALE_SMONTHNAME1 + entry;
+            return LOCALE_SMONTHNAME1 + monthly;
         case NameList::DayAbbreviations:
-            return LOCALE_SABBREVDAYNAME1 + (entry + 6) % 7;
+            return LOCALE_SABBREVDAYNAME1 + weekly;
         case NameList::DayNames:
             break;
     }
-    return LOCALE_SDAYNAME1 + (entry + 6) % 7;
+    return LOCALE_SDAYNAME1 + weekly;
 }
 
 int NameCount(NameList list) {
