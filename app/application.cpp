@@ -27,6 +27,7 @@
 #include <typeinfo>
 
 #include "convert.h"
+#include "fixed_size.h"
 #include "message_text.h"
 #include "quendra/exceptions.h"
 #include "quendra/extended.h"
@@ -286,6 +287,8 @@ void TForm::showEvent(QShowEvent* event) {
         shown_before_ = true;
         move(CentredFrameCorner());
         if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+        if (windowHandle() != nullptr && QGuiApplication::platformName().startsWith("wayland"))
+            new TFixedSizeKeeper(*this);
     }
     QWidget::showEvent(event);
 }
