@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "fixed_size.h"
+
 TForm* MainForm = nullptr;
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
@@ -25,6 +27,8 @@ void TForm::showEvent(QShowEvent* event) {
         shown_before_ = true;
         move(CentredFrameCorner());
         if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+        if (windowHandle() != nullptr && QGuiApplication::platformName().startsWith("wayland"))
+            new TFixedSizeKeeper(*this);
     }
     QWidget::showEvent(event);
 }

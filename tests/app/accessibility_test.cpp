@@ -8,18 +8,16 @@
 #include <QLineEdit>
 #include <QSet>
 
+#include "app_test_support.h"
 #include "application.h"
 #include "convert.h"
 #include "quendra/regional_formats.h"
 
+using quendra_test::Accessible;
+using quendra_test::kLeftPanel;
+using quendra_test::kRightPanel;
+
 namespace {
-
-const QString kLeftPanel = QStringLiteral("DateTime to Unix timestamp");
-const QString kRightPanel = QStringLiteral("Unix timestamp to DateTime");
-
-QAccessibleInterface* Accessible(QWidget* widget) {
-    return QAccessible::queryAccessibleInterface(widget);
-}
 
 // The input and output fields of the window: edit fields and the date picker.
 QList<QWidget*> Fields(QWidget* window) {

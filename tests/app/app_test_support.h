@@ -1,8 +1,10 @@
 // What the window and control suites share: a recorder for error boxes, a
 // guard for the regional formats, key presses on the focused control, a shown
-// host window and an application object that records escaped errors.
+// host window, an application object that records escaped errors, and what a
+// screen reader is told about a control.
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -95,6 +97,15 @@ class RecordingApplication : public QApplication {
 };
 
 inline RecordingApplication& App() { return *static_cast<RecordingApplication*>(qApp); }
+
+// The panels' captions, which name the panel of each field to a screen reader.
+inline const QString kLeftPanel = QStringLiteral("DateTime to Unix timestamp");
+inline const QString kRightPanel = QStringLiteral("Unix timestamp to DateTime");
+
+// What a screen reader is told about `object`.
+inline QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
 
 inline quendra::TDateTime Day(int year, int month, int day) {
     return quendra::CalendarToDateTime(static_cast<std::uint16_t>(year),

@@ -23,7 +23,6 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>

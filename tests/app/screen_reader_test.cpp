@@ -10,16 +10,12 @@
 #include "application.h"
 #include "convert.h"
 
+using quendra_test::Accessible;
+using quendra_test::kLeftPanel;
+using quendra_test::kRightPanel;
 using quendra_test::TBoxRecorder;
 
 namespace {
-
-const QString kLeftPanel = QStringLiteral("DateTime to Unix timestamp");
-const QString kRightPanel = QStringLiteral("Unix timestamp to DateTime");
-
-QAccessibleInterface* Accessible(QObject* object) {
-    return QAccessible::queryAccessibleInterface(object);
-}
 
 QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
 

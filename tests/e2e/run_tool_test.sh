@@ -6,6 +6,9 @@
 set -eu
 tool=$1
 executable=$2
+# In a sanitizer build: libdbus's own leak at exit is not Quendra's.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp"
+export LSAN_OPTIONS
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,6 +1,7 @@
 // The window as a native Wayland client, on a compositor that activates no
 // window (weston's headless back end has no keyboard): the error box still
-// opens over the window, and a conversion runs as anywhere else.
+// opens over the window, maximising leaves the window as it was, and a
+// conversion runs as anywhere else.
 #include <QtTest>
 
 #include <QMessageBox>
@@ -51,6 +52,24 @@ class WaylandWindowTest : public QObject {
         QCOMPARE(boxes.Boxes[0].title, QStringLiteral("Quendra"));
         QCOMPARE(boxes.Boxes[0].owner, form_);
         QCOMPARE(transient_parent, form_->windowHandle());
+    }
+
+    // The title bar that the toolkit draws here offers a maximise button even
+    // on this window of fixed size; the button asks for the state as below.
+    // The compositor maximises the window, which must then not paint at its
+    // own size (that broke the connection and ended the program): the window
+    // ends in its normal state at its own size, and keeps painting.
+    void maximiseLeavesTheWindowAsItWas() {
+        const QSize size = form_->size();
+        QCOMPARE(form_->minimumSize(), size);
+        form_->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        auto backToNormal = [&] {
+            form_->update();
+            return form_->windowHandle()->windowStates() == Qt::WindowNoState &&
+                   form_->size() == size && form_->minimumSize() == size &&
+                   form_->maximumSize() == size;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(backToNormal(), 30000);
     }
 
     // A conversion runs as anywhere else.
