@@ -186,8 +186,11 @@ bool TDesktopUser::OfferBytes(const QByteArray& bytes, const QString& selection)
         error_ = QStringLiteral("xclip did not start");
         return false;
     }
+    // A long text fills the pipe more than once; without an event loop
+    // only waiting moves it on.
     offer_->write(bytes);
-    offer_->waitForBytesWritten(kToolTimeoutMs);
+    while (offer_->bytesToWrite() > 0 && offer_->waitForBytesWritten(kToolTimeoutMs)) {
+    }
     offer_->closeWriteChannel();
     if (!PollUntil(kToolTimeoutMs, [&] { return ReadSelectionBytes(selection) == bytes; })) {
         error_ = QStringLiteral("the %1 selection did not take the text").arg(selection);
@@ -224,10 +227,10 @@ bool TDesktopUser::EmptyClipboard() {
     return true;
 }
 
-std::optional<QString> TDesktopUser::Copy() {
+std::optional<QString> TDesktopUser::Copy(int timeout_ms) {
     if (!EmptyClipboard() || !Keys({"ctrl+c"})) return std::nullopt;
     std::optional<QString> text;
-    if (!PollUntil(kWaitMs, [&] { return (text = ReadClipboard()).has_value(); })) {
+    if (!PollUntil(timeout_ms, [&] { return (text = ReadClipboard()).has_value(); })) {
         error_ = QStringLiteral("Ctrl+C put nothing on the clipboard");
         return std::nullopt;
     }
