@@ -168,8 +168,7 @@ void TForm1::CreateControls() {
         if (kind == TControlKind::Edit || kind == TControlKind::DatePicker) {
             const auto caption = quendra_window::CaptionLabel(id);
             if (caption) CreateControl(*caption);
-            if (!caption || Info(*caption).Caption != Info(id).AccessibleName)
-                CreateNameLabel(id);
+            if (!caption || Info(*caption).Caption != Info(id).AccessibleName) CreateNameLabel(id);
         }
         CreateControl(id);
     }

@@ -61,8 +61,8 @@ inline void AddDateTimeToUnixRows(TFrontEnd front_end) {
 
     QTest::newRow("German") << "de_DE.UTF-8"
                             << (qt ? QStringList{"07012005"} : QStringList{"7", "1", "2005"})
-                            << QStringList{"19", "23", "10"} << "1"
-                            << QStringList{"7", "1", "2005"} << "1105122190";
+                            << QStringList{"19", "23", "10"} << "1" << QStringList{"7", "1", "2005"}
+                            << "1105122190";
     QTest::newRow("English") << "en_US.UTF-8"
                              << (qt ? QStringList{"01072005"} : QStringList{"1", "7", "2005"})
                              << QStringList{"19", "23", "10"} << "1.5"
@@ -111,8 +111,7 @@ inline void AddKeyboardRows(TFrontEnd front_end) {
         << (qt ? "07.01.2005 18:23:10" : "7.1.2005 18:23:10");
     QTest::newRow("English, Shift+Tab, Enter")
         << "en_US.UTF-8" << QStringList{"shift+Tab", "shift+Tab"} << "86399.5"
-        << QStringList{"Tab", "Return"}
-        << (qt ? "01/01/1970 11:59:59 PM" : "1/1/1970 11:59:59 PM");
+        << QStringList{"Tab", "Return"} << (qt ? "01/01/1970 11:59:59 PM" : "1/1/1970 11:59:59 PM");
 }
 
 // Every way out ends the program at once, without asking, with exit code 0.

@@ -363,7 +363,7 @@ class WindowE2eTest : public QObject {
         QCOMPARE(CopyResult(), QString("01.01.1970 23:59:59"));
     }
 
-        void endsWithExitCodeZero_data() { AddExitRows(); }
+    void endsWithExitCodeZero_data() { AddExitRows(); }
 
     void endsWithExitCodeZero() {
         QFETCH(QString, how);

@@ -29,8 +29,8 @@ std::string Utf8(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                          nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
     return bytes;
 }
 
@@ -60,8 +60,8 @@ std::wstring ClassOf(HWND window) {
 // with what it holds now.
 std::wstring TextOf(HWND window) {
     std::vector<wchar_t> text(65536, L'\0');
-    const LRESULT length = SendMessageW(window, WM_GETTEXT, text.size(),
-                                        reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT length =
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     return std::wstring(text.data(), static_cast<std::size_t>(length));
 }
 
@@ -85,8 +85,7 @@ struct TSearch {
 BOOL CALLBACK MatchTopLevel(HWND window, LPARAM search_address) {
     auto& search = *reinterpret_cast<TSearch*>(search_address);
     if (!IsWindowVisible(window) || ClassOf(window) != search.ClassName) return TRUE;
-    if (search.Title.empty() ? TextOf(window).empty() : TextOf(window) != search.Title)
-        return TRUE;
+    if (search.Title.empty() ? TextOf(window).empty() : TextOf(window) != search.Title) return TRUE;
     search.Found = window;
     return FALSE;
 }

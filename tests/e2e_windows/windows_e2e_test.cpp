@@ -258,13 +258,11 @@ class WindowsE2eTest : public QObject {
         QTest::newRow("empty timestamp")
             << timestamp << "" << unix_to_date_time << "'' ist kein gültiger Gleitkommawert.";
         QTest::newRow("letters in the timestamp")
-            << timestamp << "12x" << unix_to_date_time
-            << "'12x' ist kein gültiger Gleitkommawert.";
+            << timestamp << "12x" << unix_to_date_time << "'12x' ist kein gültiger Gleitkommawert.";
         QTest::newRow("letters in the hour")
             << hour << "x" << date_time_to_unix << "'x' ist kein gültiger Integerwert.";
-        QTest::newRow("letters in the offset")
-            << int(TControl::Edit1) << "x" << date_time_to_unix
-            << "'x' ist kein gültiger Gleitkommawert.";
+        QTest::newRow("letters in the offset") << int(TControl::Edit1) << "x" << date_time_to_unix
+                                               << "'x' ist kein gültiger Gleitkommawert.";
     }
 
     void errorBox() {
@@ -372,9 +370,9 @@ class WindowsE2eTest : public QObject {
         StartQuendra("en_US.UTF-8");
         if (QTest::currentTestFailed()) return;
         const QPoint point = At(TControl(control));
-        QCOMPARE(Read({"name", kWindowTitle, QString::number(point.x()),
-                       QString::number(point.y())}),
-                 name);
+        QCOMPARE(
+            Read({"name", kWindowTitle, QString::number(point.x()), QString::number(point.y())}),
+            name);
     }
 
     // Texts no number has: very long ones, control characters, invalid
@@ -396,7 +394,7 @@ class WindowsE2eTest : public QObject {
         StartQuendra("de_DE.UTF-8");
         if (QTest::currentTestFailed()) return;
         const TControl fields[] = {TControl::Edit20, TControl::Edit21, TControl::Edit22,
-                                   TControl::Edit1, TControl::Edit26, TControl::Edit2};
+                                   TControl::Edit1,  TControl::Edit26, TControl::Edit2};
         if (pasted) QVERIFY2(User().OfferBytes(text, "clipboard"), qPrintable(User().Error()));
         for (TControl field : fields) {
             if (pasted)
