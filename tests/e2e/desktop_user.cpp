@@ -227,10 +227,10 @@ bool TDesktopUser::EmptyClipboard() {
     return true;
 }
 
-std::optional<QString> TDesktopUser::Copy(int timeout_ms) {
+std::optional<QString> TDesktopUser::Copy() {
     if (!EmptyClipboard() || !Keys({"ctrl+c"})) return std::nullopt;
     std::optional<QString> text;
-    if (!PollUntil(timeout_ms, [&] { return (text = ReadClipboard()).has_value(); })) {
+    if (!PollUntil(kWaitMs, [&] { return (text = ReadClipboard()).has_value(); })) {
         error_ = QStringLiteral("Ctrl+C put nothing on the clipboard");
         return std::nullopt;
     }

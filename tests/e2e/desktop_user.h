@@ -59,7 +59,7 @@ class TDesktopUser {
 
     // Presses Ctrl+C and returns what the program put on the clipboard. The
     // clipboard is emptied first, so an old text is never taken for the copy.
-    std::optional<QString> Copy(int timeout_ms = kWaitMs);
+    std::optional<QString> Copy();
 
     // Puts `text` on the X selection `selection` ("clipboard" for Ctrl+V,
     // "primary" for the middle button), held by xclip as another program

@@ -9,6 +9,12 @@
 //   window_reader name "Quendra by Tovenby" 30 80
 //       -> the accessible name of the control at 30, 80 in that window's
 //          client area
+//   window_reader empty-clipboard
+//   window_reader clipboard 10000
+//       -> the text on the clipboard, once there is one
+//
+// The clipboard is read here, not through X: Wine hands it to X late or not
+// at all when copies follow each other quickly.
 //
 // Each prints its answer in UTF-8 and exits with 0, or with 1 and the reason
 // on standard error when the window does not appear within the time given.
@@ -167,6 +173,35 @@ int ReadName(const std::wstring& title, int x, int y) {
     return Answer(answer);
 }
 
+int EmptyTheClipboard() {
+    if (!OpenClipboard(nullptr)) return Fail("the clipboard is busy");
+    const BOOL emptied = EmptyClipboard();
+    CloseClipboard();
+    return emptied ? 0 : Fail("the clipboard stayed full");
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+int ReadClipboard(DWORD timeout_ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (IsClipboardFormatAvailable(CF_UNICODETEXT)) return Answer(ClipboardText());
+        if (GetTickCount() - start > timeout_ms) return Fail("nothing came onto the clipboard");
+        Sleep(kPollMs);
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -177,5 +212,10 @@ int wmain(int argc, wchar_t** argv) {
         return ReadTip(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)));
     if (args.size() == 4 && args[0] == L"name")
         return ReadName(args[1], std::stoi(args[2]), std::stoi(args[3]));
-    return Fail("usage: window_reader box TITLE MS | tip MS | name TITLE X Y");
+    if (args.size() == 1 && args[0] == L"empty-clipboard") return EmptyTheClipboard();
+    if (args.size() == 2 && args[0] == L"clipboard")
+        return ReadClipboard(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)));
+    return Fail(
+        "usage: window_reader box TITLE MS | tip MS | name TITLE X Y | empty-clipboard |"
+        " clipboard MS");
 }

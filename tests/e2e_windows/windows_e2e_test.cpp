@@ -101,15 +101,14 @@ class WindowsE2eTest : public QObject {
         return Select(field) && (text.isEmpty() ? User().Keys({"Delete"}) : User().Type(text));
     }
 
-    // Wine takes the X clipboard back from the emptying a moment late, now
-    // and then after the program's own copy, which it then loses: as a
-    // person would, the test presses Ctrl+C again when nothing arrived.
+    // Ctrl+C, then what the program put on the clipboard, read in the Wine
+    // session itself (see window_reader.cpp). The clipboard is emptied
+    // first, so an old text is never taken for the copy.
     QString CopyResult() {
-        constexpr int kTries = 3;
-        constexpr int kTryMs = 4000;
-        for (int i = 0; i < kTries; ++i)
-            if (const std::optional<QString> text = User().Copy(kTryMs)) return *text;
-        return "(nothing copied: " + User().Error() + ")";
+        const QString emptied = Read({"empty-clipboard"});
+        if (!emptied.isEmpty()) return emptied;
+        if (!User().Keys({"ctrl+c"})) return "(could not press Ctrl+C)";
+        return Read({"clipboard", QString::number(kReaderTimeoutMs)});
     }
 
     QString CopyField(TControl field) {
