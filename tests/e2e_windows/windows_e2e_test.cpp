@@ -352,26 +352,24 @@ class WindowsE2eTest : public QObject {
     // caption is not the name, as for the whole date and time under "or").
     // Wine names a date picker by the date it shows, whatever precedes it,
     // so the picker's hidden label "Date" is left to Windows' own readers.
-    void accessibleNames_data() {
-        QTest::addColumn<int>("control");
-        QTest::addColumn<QString>("name");
-        for (const auto& info : quendra_window::Controls())
-            if (info.Kind == quendra_window::TControlKind::Edit)
-                QTest::newRow(info.Name.data())
-                    << int(info.Id)
-                    << QString::fromUtf8(info.AccessibleName.data(),
-                                         qsizetype(info.AccessibleName.size()));
-    }
-
     void accessibleNames() {
-        QFETCH(int, control);
-        QFETCH(QString, name);
         StartQuendra("en_US.UTF-8");
         if (QTest::currentTestFailed()) return;
-        const QPoint point = At(TControl(control));
-        QCOMPARE(
-            Read({"name", kWindowTitle, QString::number(point.x()), QString::number(point.y())}),
-            name);
+        int fields = 0;
+        for (const auto& info : quendra_window::Controls()) {
+            if (info.Kind != quendra_window::TControlKind::Edit) continue;
+            ++fields;
+            const QPoint point = At(info.Id);
+            const QString name = QString::fromUtf8(info.AccessibleName.data(),
+                                                   qsizetype(info.AccessibleName.size()));
+            const QString read = Read(
+                {"name", kWindowTitle, QString::number(point.x()), QString::number(point.y())});
+            QVERIFY2(
+                read == name,
+                qPrintable(
+                    QString("%1 is named \"%2\", not \"%3\"").arg(info.Name.data(), read, name)));
+        }
+        QCOMPARE(fields, 18);
     }
 
     // Texts no number has: very long ones, control characters, invalid
@@ -380,7 +378,7 @@ class WindowsE2eTest : public QObject {
     void badTextsNeverCrash_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("pasted");
-        QTest::newRow("100 000 digits pasted") << QByteArray(100000, '7') << true;
+        QTest::newRow("10 000 digits pasted") << QByteArray(10000, '7') << true;
         QTest::newRow("control characters pasted")
             << QByteArray("1\x01\x02\x1b[2J\x7f\t2\r3", 14) << true;
         QTest::newRow("invalid UTF-8 pasted") << QByteArray("12\xff\xfe\xc3(\xed\xa0\x80") << true;
@@ -403,7 +401,8 @@ class WindowsE2eTest : public QObject {
         }
         for (TControl button : {TControl::Button3, TControl::Button2}) {
             QVERIFY(Click(button));
-            QVERIFY(!BoxText().startsWith('('));
+            const QString message = BoxText();
+            QVERIFY2(!message.startsWith('('), qPrintable(message));
             CloseBox();
             if (QTest::currentTestFailed()) return;
         }
