@@ -27,6 +27,9 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 // Control ids start above IDOK (1) and IDCANCEL (2), which Enter and Esc send.
 constexpr int kFirstControlId = 100;
 
+// The hidden labels that name fields share one id, outside the controls'.
+constexpr int kNameLabelId = kFirstControlId - 1;
+
 int ControlId(TControl id) { return kFirstControlId + static_cast<int>(id); }
 
 const quendra_window::TControlInfo& Info(TControl id) { return quendra_window::Control(id); }
@@ -160,9 +163,13 @@ void TForm1::CreateMainWindow() {
 // label that precedes it.
 void TForm1::CreateControls() {
     for (TControl id : quendra_window::CreationOrder()) {
-        if (Info(id).Kind == TControlKind::Label) continue;
-        if (Info(id).Kind == TControlKind::Edit)
-            if (const auto caption = quendra_window::CaptionLabel(id)) CreateControl(*caption);
+        const TControlKind kind = Info(id).Kind;
+        if (kind == TControlKind::Label) continue;
+        if (kind == TControlKind::Edit || kind == TControlKind::DatePicker) {
+            const auto caption = quendra_window::CaptionLabel(id);
+            if (caption) CreateControl(*caption);
+            if (!caption || Info(*caption).Caption != Info(id).AccessibleName) CreateNameLabel(id);
+        }
         CreateControl(id);
     }
     for (TControl id : quendra_window::CreationOrder())
@@ -204,6 +211,19 @@ void TForm1::CreateControl(TControl id) {
     }
     if (is_link)
         web_labels_[control] = std::make_unique<TWebLabel>(control, quendra_window::Link(id));
+}
+
+// A field whose caption is not its name (the picker has none, the whole date
+// and time is captioned "or") gets a hidden label with its name right before
+// it, which screen readers take as its name and nobody sees.
+void TForm1::CreateNameLabel(TControl field) {
+    const std::wstring name = Widen(Info(field).AccessibleName);
+    const RECT place = Place(field);
+    HWND label = CreateWindowKeepingFloatSettings(
+        0, L"STATIC", name.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNameLabelId)), instance_);
+    if (label == nullptr) RaiseCreateFailure(Info(field).Name);
 }
 
 // A step of 1 however long an arrow is held: one acceleration, from the start.

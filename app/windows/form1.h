@@ -50,6 +50,7 @@ class TForm1 final : public quendra_window::TWindowView {
     void CreateMainWindow();
     void CreateControls();
     void CreateControl(quendra_window::TControl id);
+    void CreateNameLabel(quendra_window::TControl field);
     void BindSpinner(quendra_window::TControl up_down);
     void CreateToolTips();
     RECT Place(quendra_window::TControl id) const;

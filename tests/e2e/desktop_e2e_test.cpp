@@ -5,15 +5,13 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <memory>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "desktop_user.h"
-#include "virtual_display.h"
+#include "desktop_session.h"
 
 namespace {
 
@@ -80,31 +78,22 @@ class DesktopE2eTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TVirtualDisplay> display_;
-    std::unique_ptr<TDesktopUser> user_;
-    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<TDesktopSession> session_;
     QProcess windowManager_;
-    QProcess quendra_;
-    unsigned long window_ = 0;
+
+    TDesktopUser& User() { return session_->User(); }
+    unsigned long Window() const { return session_->Window(); }
+    QProcess& Quendra() { return session_->Program(); }
 
     QProcessEnvironment Environment() const {
-        QProcessEnvironment environment =
-            display_->Environment(QProcessEnvironment::systemEnvironment());
-        environment.insert("LC_ALL", "en_US.UTF-8");
-        environment.insert("TZ", "Europe/Berlin");
+        QProcessEnvironment environment = session_->Environment("en_US.UTF-8");
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("XDG_RUNTIME_DIR", home_->path());
-        environment.insert("HOME", home_->path());
         return environment;
     }
 
     void StartDisplay(bool withWindowManager) {
-        display_ = std::make_unique<TVirtualDisplay>();
-        QVERIFY2(display_->Start(), qPrintable(display_->Error()));
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        user_ = std::make_unique<TDesktopUser>(
-            display_->Environment(QProcessEnvironment::systemEnvironment()));
+        session_ = std::make_unique<TDesktopSession>();
+        QVERIFY2(session_->Start(), qPrintable(session_->Error()));
         if (!withWindowManager) return;
         windowManager_.setProcessEnvironment(Environment());
         windowManager_.setStandardInputFile(QProcess::nullDevice());
@@ -114,20 +103,15 @@ class DesktopE2eTest : public QObject {
         QVERIFY2(windowManager_.waitForStarted(), qPrintable(windowManager_.errorString()));
         // A window mapped while the window manager is still starting may be
         // left alone by it.
-        TWindowProperties properties(display_->Name());
+        TWindowProperties properties(session_->Display().Name());
         QVERIFY(properties.Connected());
         QTRY_VERIFY_WITH_TIMEOUT(properties.WindowManagerReady(), kStartTimeoutMs);
     }
 
     void StartQuendra() {
-        quendra_.setProcessEnvironment(Environment());
-        quendra_.setProcessChannelMode(QProcess::MergedChannels);
-        quendra_.setStandardInputFile(QProcess::nullDevice());
-        quendra_.setChildProcessModifier(EndWithParent);
-        quendra_.start(QStringLiteral(QUENDRA_INSTALLED_EXECUTABLE), {});
-        QVERIFY2(quendra_.waitForStarted(), qPrintable(quendra_.errorString()));
-        window_ = user_->WaitForWindow(kWindowTitle, kStartTimeoutMs);
-        QVERIFY2(window_ != 0, qPrintable(user_->Error()));
+        QVERIFY2(session_->Launch(QStringLiteral(QUENDRA_INSTALLED_EXECUTABLE), {}, Environment(),
+                                  kWindowTitle, kStartTimeoutMs),
+                 qPrintable(session_->Error()));
     }
 
     static void Stop(QProcess& process) {
@@ -141,14 +125,11 @@ class DesktopE2eTest : public QObject {
 
   private slots:
     void cleanup() {
-        if (QTest::currentTestFailed())
-            qWarning("Quendra's output:\n%s", quendra_.readAll().constData());
-        Stop(quendra_);
+        if (QTest::currentTestFailed() && session_ != nullptr)
+            qWarning("Quendra's output:\n%s", Quendra().readAll().constData());
+        if (session_ != nullptr) Stop(Quendra());
         Stop(windowManager_);
-        user_.reset();
-        display_.reset();
-        home_.reset();
-        window_ = 0;
+        session_.reset();
     }
 
     // The window is centred by its frame, which the window manager adds
@@ -160,15 +141,15 @@ class DesktopE2eTest : public QObject {
         if (QTest::currentTestFailed()) return;
         StartQuendra();
         if (QTest::currentTestFailed()) return;
-        TWindowProperties properties(display_->Name());
+        TWindowProperties properties(session_->Display().Name());
         QVERIFY(properties.Connected());
         // left, right, top, bottom
-        QTRY_COMPARE_WITH_TIMEOUT(properties.Cardinals(window_, "_NET_FRAME_EXTENTS").size(), 4,
+        QTRY_COMPARE_WITH_TIMEOUT(properties.Cardinals(Window(), "_NET_FRAME_EXTENTS").size(), 4,
                                   kStartTimeoutMs);
-        const QList<long> extents = properties.Cardinals(window_, "_NET_FRAME_EXTENTS");
+        const QList<long> extents = properties.Cardinals(Window(), "_NET_FRAME_EXTENTS");
         QVERIFY2(extents[2] > 0, "the window manager added no title bar");
         auto frame = [&] {
-            const QRect client = user_->Geometry(window_);
+            const QRect client = User().Geometry(Window());
             return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]),
                                    int(extents[3]));
         };
@@ -198,10 +179,10 @@ class DesktopE2eTest : public QObject {
         if (QTest::currentTestFailed()) return;
         StartQuendra();
         if (QTest::currentTestFailed()) return;
-        TWindowProperties properties(display_->Name());
+        TWindowProperties properties(session_->Display().Name());
         QVERIFY(properties.Connected());
         // _NET_WM_ICON: width, height, pixels, for each size.
-        const QList<long> icon = properties.Cardinals(window_, "_NET_WM_ICON");
+        const QList<long> icon = properties.Cardinals(Window(), "_NET_WM_ICON");
         QVERIFY(icon.size() > 2);
         QVERIFY(icon[0] >= 16 && icon[0] == icon[1]);
         QVERIFY(icon.size() >= 2 + icon[0] * icon[1]);
@@ -212,13 +193,13 @@ class DesktopE2eTest : public QObject {
         for (const QByteArray& line : entry.readAll().split('\n'))
             if (line.startsWith("StartupWMClass=")) wmClass = QString::fromUtf8(line.mid(15));
         QVERIFY(!wmClass.isEmpty());
-        QCOMPARE(properties.WindowClass(window_), wmClass);
+        QCOMPARE(properties.WindowClass(Window()), wmClass);
 
         // "Unix to DateTime" on an empty timestamp opens the error box.
-        QVERIFY(user_->Focus(window_));
-        QVERIFY(user_->Keys({"Tab", "Tab", "Tab", "Tab", "Return"}));
-        const unsigned long box = user_->WaitForWindow(kBoxTitle);
-        QVERIFY2(box != 0, qPrintable(user_->Error()));
+        QVERIFY(User().Focus(Window()));
+        QVERIFY(User().Keys({"Tab", "Tab", "Tab", "Tab", "Return"}));
+        const unsigned long box = User().WaitForWindow(kBoxTitle);
+        QVERIFY2(box != 0, qPrintable(User().Error()));
         QCOMPARE(properties.Cardinals(box, "_NET_WM_ICON"), icon);
     }
 
@@ -229,12 +210,11 @@ class DesktopE2eTest : public QObject {
         if (QTest::currentTestFailed()) return;
         StartQuendra();
         if (QTest::currentTestFailed()) return;
-        user_.reset();
-        display_.reset();
-        QVERIFY2(quendra_.waitForFinished(kEndTimeoutMs), "Quendra did not end");
-        const QByteArray output = quendra_.readAll();
-        QCOMPARE(quendra_.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(quendra_.exitCode(), 0);
+        session_->StopDisplay();
+        QVERIFY2(Quendra().waitForFinished(kEndTimeoutMs), "Quendra did not end");
+        const QByteArray output = Quendra().readAll();
+        QCOMPARE(Quendra().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(Quendra().exitCode(), 0);
         QVERIFY2(!output.contains("Sanitizer") && !output.contains("runtime error"),
                  output.constData());
     }

@@ -48,7 +48,7 @@ TDesktopUser::TResult TDesktopUser::Run(const QString& program, const QStringLis
     tool.start(program, arguments);
     if (!tool.waitForStarted(kToolTimeoutMs)) {
         error_ = program + QStringLiteral(" did not start: ") + tool.errorString();
-        return {false, {}};
+        return {false, {}, {}};
     }
     if (!input.isNull()) {
         tool.write(input);
@@ -60,15 +60,16 @@ TDesktopUser::TResult TDesktopUser::Run(const QString& program, const QStringLis
         tool.waitForFinished();
         error_ = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) +
                  QStringLiteral(" did not finish");
-        return {false, {}};
+        return {false, {}, {}};
     }
-    const QString output = QString::fromUtf8(tool.readAllStandardOutput());
+    const QByteArray bytes = tool.readAllStandardOutput();
+    const QString output = QString::fromUtf8(bytes);
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         error_ = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) +
                  QStringLiteral(" failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
-        return {false, output};
+        return {false, output, bytes};
     }
-    return {true, output};
+    return {true, output, bytes};
 }
 
 unsigned long TDesktopUser::WaitForWindow(const QString& title, int timeout_ms) {
@@ -133,6 +134,12 @@ bool TDesktopUser::Click(unsigned long window, QPoint point, int button, int cou
         .ok;
 }
 
+bool TDesktopUser::Move(unsigned long window, QPoint point) {
+    return Xdotool({"mousemove", "--window", QString::number(window), QString::number(point.x()),
+                    QString::number(point.y())})
+        .ok;
+}
+
 bool TDesktopUser::Type(const QString& text) {
     return Xdotool({"type", "--delay", kKeyDelayMs, "--", text}).ok;
 }
@@ -142,10 +149,16 @@ bool TDesktopUser::Keys(const QStringList& keys) {
 }
 
 std::optional<QString> TDesktopUser::ReadSelection(const QString& selection) {
+    const std::optional<QByteArray> bytes = ReadSelectionBytes(selection);
+    if (!bytes) return std::nullopt;
+    return QString::fromUtf8(*bytes);
+}
+
+std::optional<QByteArray> TDesktopUser::ReadSelectionBytes(const QString& selection) {
     const TResult result =
         Run(QStringLiteral(QUENDRA_XCLIP), {"-o", "-selection", selection, "-t", "UTF8_STRING"});
     if (!result.ok) return std::nullopt;
-    return result.output;
+    return result.bytes;
 }
 
 TDesktopUser::~TDesktopUser() { EndOffer(); }
@@ -160,6 +173,10 @@ void TDesktopUser::EndOffer() {
 // xclip in the foreground holds the selection and answers every request for
 // it until it is killed.
 bool TDesktopUser::Offer(const QString& text, const QString& selection) {
+    return OfferBytes(text.toUtf8(), selection);
+}
+
+bool TDesktopUser::OfferBytes(const QByteArray& bytes, const QString& selection) {
     EndOffer();
     offer_ = std::make_unique<QProcess>();
     offer_->setProcessEnvironment(environment_);
@@ -169,10 +186,13 @@ bool TDesktopUser::Offer(const QString& text, const QString& selection) {
         error_ = QStringLiteral("xclip did not start");
         return false;
     }
-    offer_->write(text.toUtf8());
-    offer_->waitForBytesWritten(kToolTimeoutMs);
+    // A long text fills the pipe more than once; without an event loop
+    // only waiting moves it on.
+    offer_->write(bytes);
+    while (offer_->bytesToWrite() > 0 && offer_->waitForBytesWritten(kToolTimeoutMs)) {
+    }
     offer_->closeWriteChannel();
-    if (!PollUntil(kToolTimeoutMs, [&] { return ReadSelection(selection) == text; })) {
+    if (!PollUntil(kToolTimeoutMs, [&] { return ReadSelectionBytes(selection) == bytes; })) {
         error_ = QStringLiteral("the %1 selection did not take the text").arg(selection);
         return false;
     }

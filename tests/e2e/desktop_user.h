@@ -51,6 +51,8 @@ class TDesktopUser {
     // Presses and releases mouse button `button` (1 left, 2 middle, 3 right)
     // `count` times at `point`, relative to the window's top-left corner.
     bool Click(unsigned long window, QPoint point, int button = 1, int count = 1);
+    // Moves the pointer to `point`, relative to the window's top-left corner.
+    bool Move(unsigned long window, QPoint point);
     bool Type(const QString& text);
     // Key names as xdotool knows them: "Tab", "Return", "ctrl+a", "alt+q".
     bool Keys(const QStringList& keys);
@@ -64,6 +66,8 @@ class TDesktopUser {
     // that copied it would hold it, until the next offer or the end of this
     // user. True once the selection gives the text back.
     bool Offer(const QString& text, const QString& selection);
+    // The same for any bytes, UTF-8 or not.
+    bool OfferBytes(const QByteArray& bytes, const QString& selection);
 
     QString Error() const { return error_; }
 
@@ -71,6 +75,7 @@ class TDesktopUser {
     struct TResult {
         bool ok;
         QString output;
+        QByteArray bytes;  // the output as written
     };
     TResult Run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
     TResult Xdotool(const QStringList& arguments) {
@@ -78,6 +83,7 @@ class TDesktopUser {
     }
     std::optional<QString> ReadClipboard() { return ReadSelection(QStringLiteral("clipboard")); }
     std::optional<QString> ReadSelection(const QString& selection);
+    std::optional<QByteArray> ReadSelectionBytes(const QString& selection);
     void EndOffer();
     bool EmptyClipboard();
 

@@ -9,13 +9,12 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <memory>
 
 #include <X11/Xlib.h>
 
-#include "desktop_user.h"
-#include "virtual_display.h"
+#include "desktop_session.h"
+#include "scenarios.h"
 
 namespace {
 
@@ -69,16 +68,6 @@ constexpr TSpot kDateTimeOut = InRightPanel(8, 184, 241, 21);
 constexpr TSpot kHomepageLink = {8, 235, 90, 13};
 constexpr TSpot kEmailLink = {136, 235, 72, 13};
 constexpr TSpot kQuit = {445, 232, 75, 25};
-
-// The opener that the links call: records its arguments, one call a line
-// ("<number of arguments>|<arguments>"), and exits with the status that the
-// test left in the file "status" beside it (0 when there is none).
-const char* const kFakeOpener = R"(#!/bin/sh
-here=$(dirname "$0")
-printf '%s|%s\n' "$#" "$*" >> "$here/calls"
-status=$(cat "$here/status" 2>/dev/null || echo 0)
-exit "$status"
-)";
 
 // Asks the X server whether a pop-up (an override-redirect window, as the
 // dropped calendar is) is on the screen, and whether any client still holds
@@ -137,33 +126,16 @@ class WindowE2eTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TVirtualDisplay> display_;
-    std::unique_ptr<TDesktopUser> user_;
-    std::unique_ptr<QTemporaryDir> home_;
-    QProcess quendra_;
-    unsigned long window_ = 0;
+    std::unique_ptr<TDesktopSession> session_;
     double scale_ = 1.0;
 
-    QString OpenerFile(const QString& name) const { return home_->filePath("opener/" + name); }
-
-    bool PrepareOpener() {
-        if (!QDir(home_->path()).mkpath("opener")) return false;
-        QFile opener(OpenerFile("xdg-open"));
-        if (!opener.open(QIODevice::WriteOnly)) return false;
-        opener.write(kFakeOpener);
-        opener.close();
-        return opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ExeOwner);
-    }
+    TDesktopUser& User() { return session_->User(); }
+    unsigned long Window() const { return session_->Window(); }
+    QProcess& Quendra() { return session_->Program(); }
 
     QProcessEnvironment QuendraEnvironment(const QString& locale) const {
-        QProcessEnvironment environment =
-            display_->Environment(QProcessEnvironment::systemEnvironment());
-        environment.insert("LC_ALL", locale);
-        environment.insert("TZ", "Europe/Berlin");
+        QProcessEnvironment environment = session_->Environment(locale);
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("XDG_RUNTIME_DIR", home_->path());
-        environment.insert("PATH", home_->filePath("opener") + ":" + environment.value("PATH"));
         // In a sanitizer build: libdbus's own leak at exit is not Quendra's.
         const QString lsan = environment.value("LSAN_OPTIONS");
         environment.insert("LSAN_OPTIONS", (lsan.isEmpty() ? "" : lsan + ":") +
@@ -172,28 +144,17 @@ class WindowE2eTest : public QObject {
     }
 
     // Starts Quendra as a person does on a desktop: the window opens and gets
-    // the keyboard focus.
+    // the keyboard focus. The links open through the fake opener.
     void StartQuendra(const QString& locale) {
-        display_ = std::make_unique<TVirtualDisplay>();
-        QVERIFY2(display_->Start(), qPrintable(display_->Error()));
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        QVERIFY(PrepareOpener());
-        user_ = std::make_unique<TDesktopUser>(
-            display_->Environment(QProcessEnvironment::systemEnvironment()));
-
-        quendra_.setProcessEnvironment(QuendraEnvironment(locale));
-        quendra_.setProcessChannelMode(QProcess::MergedChannels);
-        quendra_.setStandardInputFile(QProcess::nullDevice());
-        quendra_.setChildProcessModifier(EndWithParent);
-        quendra_.start(QStringLiteral(QUENDRA_INSTALLED_EXECUTABLE), {});
-        QVERIFY2(quendra_.waitForStarted(), qPrintable(quendra_.errorString()));
-        window_ = user_->WaitForWindow(kWindowTitle, kStartTimeoutMs);
-        QVERIFY2(window_ != 0, qPrintable(user_->Error()));
-        const QRect geometry = user_->Geometry(window_);
+        session_ = std::make_unique<TDesktopSession>();
+        QVERIFY2(session_->Start(), qPrintable(session_->Error()));
+        QVERIFY2(session_->InstallOpener({"xdg-open"}), qPrintable(session_->Error()));
+        QVERIFY2(session_->Launch(QStringLiteral(QUENDRA_INSTALLED_EXECUTABLE), {},
+                                  QuendraEnvironment(locale), kWindowTitle, kStartTimeoutMs),
+                 qPrintable(session_->Error()));
+        const QRect geometry = User().Geometry(Window());
         scale_ = geometry.width() / double(kDesignWidth);
         QCOMPARE(geometry.height(), qRound(kDesignHeight * scale_));
-        QVERIFY(user_->Focus(window_));
     }
 
     QPoint At(const TSpot& spot, double across = 0.5, double down = 0.5) const {
@@ -201,97 +162,53 @@ class WindowE2eTest : public QObject {
                       qRound((spot.top + spot.height * down) * scale_));
     }
 
-    bool Click(const TSpot& spot) { return user_->Click(window_, At(spot)); }
+    bool Click(const TSpot& spot) { return User().Click(Window(), At(spot)); }
 
     // Clicks into a field, selects its text and types over it.
     bool Fill(const TSpot& field, const QString& text) {
-        return Click(field) && user_->Keys({"ctrl+a"}) && user_->Type(text);
+        return Click(field) && User().Keys({"ctrl+a"}) && User().Type(text);
     }
 
     // Clicks into a field, selects its whole text and copies it.
     QString CopyField(const TSpot& field) {
-        if (!Click(field) || !user_->Keys({"ctrl+a"})) return "(could not select the field)";
-        return user_->Copy().value_or("(nothing copied: " + user_->Error() + ")");
+        if (!Click(field) || !User().Keys({"ctrl+a"})) return "(could not select the field)";
+        return User().Copy().value_or("(nothing copied: " + User().Error() + ")");
     }
 
     QString CopyResult() {
-        return user_->Copy().value_or("(nothing copied: " + user_->Error() + ")");
+        return User().Copy().value_or("(nothing copied: " + User().Error() + ")");
     }
 
     // Waits for the error box (the window titled "Quendra") to take the
     // focus and copies its message: a triple click on the text selects it
     // whole, Ctrl+C copies it.
     QString CopyErrorBoxText(unsigned long* box) {
-        *box = user_->WaitForWindow(kBoxTitle);
-        if (*box == 0) return "(no error box: " + user_->Error() + ")";
-        if (!user_->WaitForFocus(*box)) return "(the error box has no focus)";
-        const QRect geometry = user_->Geometry(*box);
+        *box = User().WaitForWindow(kBoxTitle);
+        if (*box == 0) return "(no error box: " + User().Error() + ")";
+        if (!User().WaitForFocus(*box)) return "(the error box has no focus)";
+        const QRect geometry = User().Geometry(*box);
         const QPoint text(qRound(geometry.width() * 0.6), qRound(geometry.height() * 0.2));
-        if (!user_->Click(*box, text, 1, 3)) return "(could not click the message)";
+        if (!User().Click(*box, text, 1, 3)) return "(could not click the message)";
         return CopyResult();
     }
 
-    QStringList OpenerCalls() const {
-        QFile calls(OpenerFile("calls"));
-        if (!calls.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(calls.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList OpenerCalls() const { return session_->OpenerCalls(); }
 
-    bool WaitForEnd() {
-        return quendra_.waitForFinished(kEndTimeoutMs) &&
-               quendra_.exitStatus() == QProcess::NormalExit;
-    }
-
-    void KeepEvidence() {
-        const QString name =
-            QString("%1-%2").arg(QTest::currentTestFunction(), QTest::currentDataTag());
-        const QString folder = QStringLiteral(QUENDRA_E2E_FAILURE_DIR);
-        QDir().mkpath(folder);
-        const QString screenshot = folder + "/" + QString(name).replace(' ', '_') + ".png";
-        if (display_ != nullptr && display_->SaveScreenshot(screenshot))
-            qWarning("Screenshot of the failure: %s", qPrintable(screenshot));
-        qWarning("Quendra's output:\n%s", quendra_.readAll().constData());
-    }
+    bool WaitForEnd() { return session_->WaitForEnd(kEndTimeoutMs); }
 
   private slots:
     void cleanup() {
-        if (QTest::currentTestFailed()) KeepEvidence();
-        if (quendra_.state() != QProcess::NotRunning) {
-            quendra_.terminate();
-            if (!quendra_.waitForFinished(kEndTimeoutMs)) {
-                quendra_.kill();
-                quendra_.waitForFinished();
-            }
-        }
-        user_.reset();
-        display_.reset();
-        home_.reset();
-        window_ = 0;
+        if (QTest::currentTestFailed() && session_ != nullptr)
+            session_->KeepEvidence(
+                QStringLiteral(QUENDRA_E2E_FAILURE_DIR),
+                QString("%1-%2").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
+        session_.reset();
     }
 
     // A timestamp typed into "Unix timestamp", the offset set with the
     // spinner's arrows, "Unix to DateTime" clicked: the whole date and time
     // is selected at once and copied; every part is copied from its field.
-    void unixToDateTime_data() {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("timestamp");
-        QTest::addColumn<int>("upClicks");
-        QTest::addColumn<int>("downClicks");
-        QTest::addColumn<QString>("offset");
-        QTest::addColumn<QStringList>("parts");
-        QTest::addColumn<QString>("whole");
-
-        const QStringList parts = {"7", "1", "2005", "19", "23", "10"};
-        QTest::newRow("German") << "de_DE.UTF-8"
-                                << "1105122190" << 2 << 1 << "1" << parts << "07.01.2005 19:23:10";
-        QTest::newRow("English") << "en_US.UTF-8"
-                                 << "1105122190.5" << 2 << 1 << "1" << parts
-                                 << "01/07/2005 07:23:10 PM";
-        QTest::newRow("German, before 1970, west of UTC")
-            << "de_DE.UTF-8"
-            << "-86400,25" << 0 << 2 << "-2" << QStringList{"30", "12", "1969", "21", "59", "59"}
-            << "30.12.1969 21:59:59";
-    }
+    void unixToDateTime_data() { AddUnixToDateTimeRows(TFrontEnd::Qt); }
 
     void unixToDateTime() {
         QFETCH(QString, locale);
@@ -306,9 +223,9 @@ class WindowE2eTest : public QObject {
 
         QVERIFY(Fill(kTimestampIn, timestamp));
         for (int i = 0; i < upClicks; ++i)
-            QVERIFY(user_->Click(window_, At(kOffsetSpinner, 0.5, 0.25)));
+            QVERIFY(User().Click(Window(), At(kOffsetSpinner, 0.5, 0.25)));
         for (int i = 0; i < downClicks; ++i)
-            QVERIFY(user_->Click(window_, At(kOffsetSpinner, 0.5, 0.75)));
+            QVERIFY(User().Click(Window(), At(kOffsetSpinner, 0.5, 0.75)));
         QVERIFY(Click(kUnixToDateTime));
         QCOMPARE(CopyResult(), whole);
         for (int i = 0; i < parts.size(); ++i) QCOMPARE(CopyField(kDateTimeParts[i]), parts[i]);
@@ -319,48 +236,11 @@ class WindowE2eTest : public QObject {
     // selects its first part), hour, minute, second and offset typed into
     // their fields, "DateTime to Unix" clicked: the timestamp is selected at
     // once and copied; the picked day, month and year stand in their fields.
-    void dateTimeToUnix_data() {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("typedDate");
-        QTest::addColumn<QStringList>("time");
-        QTest::addColumn<QString>("offset");
-        QTest::addColumn<QStringList>("date");
-        QTest::addColumn<QString>("timestamp");
-
-        QTest::newRow("German") << "de_DE.UTF-8"
-                                << "07012005" << QStringList{"19", "23", "10"} << "1"
-                                << QStringList{"7", "1", "2005"} << "1105122190";
-        QTest::newRow("English") << "en_US.UTF-8"
-                                 << "01072005" << QStringList{"19", "23", "10"} << "1.5"
-                                 << QStringList{"7", "1", "2005"} << "1105120390";
-        QTest::newRow("German, after a leap day, west of UTC")
-            << "de_DE.UTF-8"
-            << "01032004" << QStringList{"0", "0", "0"} << "-3,5" << QStringList{"1", "3", "2004"}
-            << "1078111800";
-        // Typed with the separators, as it is written: each one moves on to
-        // the next part of the date and the focus stays in the picker. The
-        // leap day survives the months on the way that lack it.
-        QTest::newRow("German leap day with separators")
-            << "de_DE.UTF-8"
-            << "29.02.2024" << QStringList{"0", "0", "0"} << "0" << QStringList{"29", "2", "2024"}
-            << "1709164800";
-        QTest::newRow("English leap day with separators")
-            << "en_US.UTF-8"
-            << "02/29/2024" << QStringList{"0", "0", "0"} << "0" << QStringList{"29", "2", "2024"}
-            << "1709164800";
-        // The British short date has a two-digit year: 85 is 1985.
-        QTest::newRow("British two-digit year") << "en_GB.UTF-8"
-                                                << "010185" << QStringList{"0", "0", "0"} << "0"
-                                                << QStringList{"1", "1", "1985"} << "473385600";
-        QTest::newRow("British two-digit year with separators")
-            << "en_GB.UTF-8"
-            << "31/12/49" << QStringList{"23", "59", "59"} << "0" << QStringList{"31", "12", "2049"}
-            << "2524607999";
-    }
+    void dateTimeToUnix_data() { AddDateTimeToUnixRows(TFrontEnd::Qt); }
 
     void dateTimeToUnix() {
         QFETCH(QString, locale);
-        QFETCH(QString, typedDate);
+        QFETCH(QStringList, typedDate);
         QFETCH(QStringList, time);
         QFETCH(QString, offset);
         QFETCH(QStringList, date);
@@ -368,8 +248,11 @@ class WindowE2eTest : public QObject {
         StartQuendra(locale);
         if (QTest::currentTestFailed()) return;
 
-        QVERIFY(user_->Keys({"Tab"}));
-        QVERIFY(user_->Type(typedDate));
+        QVERIFY(User().Keys({"Tab"}));
+        for (int i = 0; i < typedDate.size(); ++i) {
+            if (i > 0) QVERIFY(User().Keys({"Right"}));
+            QVERIFY(User().Type(typedDate[i]));
+        }
         QVERIFY(Fill(kHourIn, time[0]));
         QVERIFY(Fill(kMinuteIn, time[1]));
         QVERIFY(Fill(kSecondIn, time[2]));
@@ -396,11 +279,11 @@ class WindowE2eTest : public QObject {
         QFETCH(int, button);
         StartQuendra("de_DE.UTF-8");
         if (QTest::currentTestFailed()) return;
-        QVERIFY2(user_->Offer("1105122190\n", selection), qPrintable(user_->Error()));
+        QVERIFY2(User().Offer("1105122190\n", selection), qPrintable(User().Error()));
         if (button == 0)
-            QVERIFY(Click(kTimestampIn) && user_->Keys({"ctrl+v"}));
+            QVERIFY(Click(kTimestampIn) && User().Keys({"ctrl+v"}));
         else
-            QVERIFY(user_->Click(window_, At(kTimestampIn), button));
+            QVERIFY(User().Click(Window(), At(kTimestampIn), button));
         QVERIFY(Click(kUnixToDateTime));
         QCOMPARE(CopyResult(), QStringLiteral("07.01.2005 18:23:10"));
         QCOMPARE(CopyField(kTimestampIn), QStringLiteral("1105122190"));
@@ -429,13 +312,13 @@ class WindowE2eTest : public QObject {
         QFETCH(QStringList, date);
         StartQuendra("de_DE.UTF-8");
         if (QTest::currentTestFailed()) return;
-        TPopUpWatch watch(display_->Name());
+        TPopUpWatch watch(session_->Display().Name());
         QVERIFY(watch.Connected());
-        QVERIFY(user_->Keys({"Tab"}));
-        QVERIFY(user_->Type("07012005"));
-        QVERIFY(user_->Keys({dropDown}));
+        QVERIFY(User().Keys({"Tab"}));
+        QVERIFY(User().Type("07012005"));
+        QVERIFY(User().Keys({dropDown}));
         QTRY_VERIFY_WITH_TIMEOUT(watch.PopUpShown(), kStartTimeoutMs);
-        for (const QString& key : keys) QVERIFY(user_->Keys({key}));
+        for (const QString& key : keys) QVERIFY(User().Keys({key}));
         QTRY_VERIFY_WITH_TIMEOUT(!watch.PopUpShown() && watch.InputFree(), kStartTimeoutMs);
         QVERIFY(Click(kDateTimeToUnix));
         QCOMPARE(CopyField(kDayIn), date[0]);
@@ -444,23 +327,31 @@ class WindowE2eTest : public QObject {
     }
 
     // Without the mouse: the window opens in the middle of the screen with
-    // the focus on "Quit"; Tab walks "Quit", date picker, "DateTime to
-    // Unix", "Unix timestamp", "Unix to DateTime"; Space runs the button;
-    // from the result, Tab reaches "Quit" again and Enter ends the program.
+    // the focus on "Quit"; Tab or Shift+Tab reaches "Unix timestamp", the
+    // timestamp is typed, then "Unix to DateTime" is reached and pressed
+    // with Space or Enter; from the result, Tab reaches "Quit" again and
+    // Enter ends the program.
+    void keyboardOnly_data() { AddKeyboardRows(TFrontEnd::Qt); }
+
     void keyboardOnly() {
-        StartQuendra("de_DE.UTF-8");
+        QFETCH(QString, locale);
+        QFETCH(QStringList, keysToField);
+        QFETCH(QString, timestamp);
+        QFETCH(QStringList, keysToRun);
+        QFETCH(QString, whole);
+        StartQuendra(locale);
         if (QTest::currentTestFailed()) return;
-        const QRect geometry = user_->Geometry(window_);
+        const QRect geometry = User().Geometry(Window());
         QCOMPARE(geometry.left(), (TVirtualDisplay::kScreenWidth - geometry.width()) / 2);
         QCOMPARE(geometry.top(), (TVirtualDisplay::kScreenHeight - geometry.height()) / 2);
 
-        QVERIFY(user_->Keys({"Tab", "Tab", "Tab"}));
-        QVERIFY(user_->Type("86399"));
-        QVERIFY(user_->Keys({"Tab", "space"}));
-        QCOMPARE(CopyResult(), QString("01.01.1970 23:59:59"));
-        QVERIFY(user_->Keys({"Tab", "Return"}));
+        QVERIFY(User().Keys(keysToField));
+        QVERIFY(User().Type(timestamp));
+        QVERIFY(User().Keys(keysToRun));
+        QCOMPARE(CopyResult(), whole);
+        QVERIFY(User().Keys({"Tab", "Return"}));
         QVERIFY(WaitForEnd());
-        QCOMPARE(quendra_.exitCode(), 0);
+        QCOMPARE(Quendra().exitCode(), 0);
     }
 
     // "Unix to DateTime" with an empty timestamp: a box titled "Quendra"
@@ -474,26 +365,26 @@ class WindowE2eTest : public QObject {
         QVERIFY(Click(kUnixToDateTime));
         unsigned long box = 0;
         QCOMPARE(CopyErrorBoxText(&box), QString("'' ist kein gültiger Gleitkommawert."));
-        QCOMPARE(user_->WindowTitle(box), kBoxTitle);
+        QCOMPARE(User().WindowTitle(box), kBoxTitle);
 
         QVERIFY(Click(kQuit));
-        QVERIFY(!quendra_.waitForFinished(300));
-        QCOMPARE(user_->WaitForWindow(kBoxTitle), box);
-        QVERIFY2(user_->WaitForFocus(box), qPrintable(user_->Error()));
+        QVERIFY(!Quendra().waitForFinished(300));
+        QCOMPARE(User().WaitForWindow(kBoxTitle), box);
+        QVERIFY2(User().WaitForFocus(box), qPrintable(User().Error()));
 
-        QVERIFY(user_->Keys({"Return"}));
-        QVERIFY2(user_->WaitForNoWindow(kBoxTitle), qPrintable(user_->Error()));
-        QVERIFY(user_->WaitForFocus(window_));
-        QVERIFY(user_->Keys({"Return"}));
+        QVERIFY(User().Keys({"Return"}));
+        QVERIFY2(User().WaitForNoWindow(kBoxTitle), qPrintable(User().Error()));
+        QVERIFY(User().WaitForFocus(Window()));
+        QVERIFY(User().Keys({"Return"}));
         QCOMPARE(CopyErrorBoxText(&box), QString("'' ist kein gültiger Gleitkommawert."));
-        QVERIFY(user_->Keys({"Return"}));
-        QVERIFY2(user_->WaitForNoWindow(kBoxTitle), qPrintable(user_->Error()));
+        QVERIFY(User().Keys({"Return"}));
+        QVERIFY2(User().WaitForNoWindow(kBoxTitle), qPrintable(User().Error()));
 
-        QVERIFY(user_->WaitForFocus(window_));
+        QVERIFY(User().WaitForFocus(Window()));
         QVERIFY(Fill(kTimestampIn, "86399"));
         QVERIFY(Click(kUnixToDateTime));
         QCOMPARE(CopyResult(), QString("01.01.1970 23:59:59"));
-        QCOMPARE(quendra_.state(), QProcess::Running);
+        QCOMPARE(Quendra().state(), QProcess::Running);
     }
 
     // Each press on a link, left or right button, opens it once, with the
@@ -504,14 +395,14 @@ class WindowE2eTest : public QObject {
         const QString homepage = QStringLiteral("1|http://" QUENDRA_E2E_HOMEPAGE);
         const QString email = QStringLiteral("1|mailto:" QUENDRA_E2E_AUTHOR_EMAIL);
 
-        QVERIFY(user_->Click(window_, At(kHomepageLink, 0.3), 1));
+        QVERIFY(User().Click(Window(), At(kHomepageLink, 0.3), 1));
         QTRY_COMPARE_WITH_TIMEOUT(OpenerCalls(), QStringList{homepage}, 5000);
-        QVERIFY(user_->Click(window_, At(kEmailLink, 0.3), 3));
+        QVERIFY(User().Click(Window(), At(kEmailLink, 0.3), 3));
         QTRY_COMPARE_WITH_TIMEOUT(OpenerCalls(), QStringList({homepage, email}), 5000);
-        QVERIFY(user_->Click(window_, At(kHomepageLink, 0.3), 1, 2));
+        QVERIFY(User().Click(Window(), At(kHomepageLink, 0.3), 1, 2));
         QTRY_COMPARE_WITH_TIMEOUT(OpenerCalls(), QStringList({homepage, email, homepage, homepage}),
                                   5000);
-        QVERIFY(user_->WaitForNoWindow(kBoxTitle, 0));
+        QVERIFY(User().WaitForNoWindow(kBoxTitle, 0));
     }
 
     // The opener fails (exit status 3): a box titled "Quendra" names the link
@@ -519,33 +410,23 @@ class WindowE2eTest : public QObject {
     void linkThatCannotOpenShowsBox() {
         StartQuendra("de_DE.UTF-8");
         if (QTest::currentTestFailed()) return;
-        QFile status(OpenerFile("status"));
-        QVERIFY(status.open(QIODevice::WriteOnly));
-        status.write("3\n");
-        status.close();
+        QVERIFY(session_->SetOpenerStatus(3));
 
-        QVERIFY(user_->Click(window_, At(kHomepageLink, 0.3)));
+        QVERIFY(User().Click(Window(), At(kHomepageLink, 0.3)));
         unsigned long box = 0;
         QCOMPARE(CopyErrorBoxText(&box),
                  QString("ShellExecute \"" QUENDRA_E2E_HOMEPAGE "\" Failed with Error: 3."));
-        QCOMPARE(user_->WindowTitle(box), kBoxTitle);
-        QVERIFY(user_->Keys({"Return"}));
-        QVERIFY2(user_->WaitForNoWindow(kBoxTitle), qPrintable(user_->Error()));
+        QCOMPARE(User().WindowTitle(box), kBoxTitle);
+        QVERIFY(User().Keys({"Return"}));
+        QVERIFY2(User().WaitForNoWindow(kBoxTitle), qPrintable(User().Error()));
 
-        QVERIFY(user_->WaitForFocus(window_));
+        QVERIFY(User().WaitForFocus(Window()));
         QVERIFY(Fill(kTimestampIn, "86399"));
         QVERIFY(Click(kUnixToDateTime));
         QCOMPARE(CopyResult(), QString("01.01.1970 23:59:59"));
     }
 
-    // Every way out ends the program at once, without asking, with exit code 0.
-    void endsWithExitCodeZero_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Quit clicked") << "click";
-        QTest::newRow("Alt+Q in the timestamp field") << "alt+q";
-        QTest::newRow("Enter right after start-up") << "enter";
-        QTest::newRow("close button of the window") << "close";
-    }
+    void endsWithExitCodeZero_data() { AddExitRows(); }
 
     void endsWithExitCodeZero() {
         QFETCH(QString, how);
@@ -557,16 +438,16 @@ class WindowE2eTest : public QObject {
             // Q alone is text there; Alt+Q is the accelerator of "Quit".
             QVERIFY(Fill(kTimestampIn, "q"));
             QCOMPARE(CopyField(kTimestampIn), QString("q"));
-            QVERIFY(user_->Keys({"alt+q"}));
+            QVERIFY(User().Keys({"alt+q"}));
         } else if (how == "enter") {
-            QVERIFY(user_->Keys({"Return"}));
+            QVERIFY(User().Keys({"Return"}));
         } else {
             // What a window manager sends when its close button is clicked.
-            QVERIFY(display_->SendCloseRequest(window_));
+            QVERIFY(session_->Display().SendCloseRequest(Window()));
         }
         QVERIFY2(WaitForEnd(), "Quendra did not end");
-        QCOMPARE(quendra_.exitCode(), 0);
-        QVERIFY(user_->WaitForNoWindow(kWindowTitle, 0));
+        QCOMPARE(Quendra().exitCode(), 0);
+        QVERIFY(User().WaitForNoWindow(kWindowTitle, 0));
     }
 };
 

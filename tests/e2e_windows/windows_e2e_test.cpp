@@ -1,19 +1,19 @@
 // quendra.exe under Wine as a person meets it: started on an X server of the
 // test's own, driven with real clicks and key presses, its results read from
-// the clipboard after Ctrl+C. Every row starts its own server and its own
-// Quendra, in a locale of its choosing and the time zone Europe/Berlin; a row
-// that fails leaves a screenshot in the failure folder.
+// the clipboard after Ctrl+C. What X cannot show of a native window (the text
+// of a message box, a tooltip, what a screen reader is told) is read by
+// window_reader.exe, a small Windows program run in the same Wine session.
+// Every row starts its own server and its own Quendra, in a locale of its
+// choosing and the time zone Europe/Berlin; a row that fails leaves a
+// screenshot in the failure folder.
 #include <QtTest>
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <cmath>
 #include <memory>
 
-#include "desktop_user.h"
-#include "virtual_display.h"
+#include "desktop_session.h"
+#include "scenarios.h"
 #include "window_layout.h"
 
 namespace {
@@ -25,6 +25,7 @@ const QString kBoxTitle = QStringLiteral("Quendra");
 // The first start in a prefix sets up its desktop, which takes a while.
 constexpr int kStartTimeoutMs = 60000;
 constexpr int kEndTimeoutMs = 20000;
+constexpr int kReaderTimeoutMs = 20000;
 
 QProcessEnvironment WithWine(QProcessEnvironment environment) {
     environment.insert("WINEPREFIX", QUENDRA_WINE_PREFIX);
@@ -44,53 +45,40 @@ void EndWine() {
     server.waitForFinished(kEndTimeoutMs);
 }
 
-// Wine hands web links to xdg-open and mail links to xdg-email, looked up on
-// PATH. The fake records its arguments, one call a line ("<count>|<args>").
-const char* const kFakeOpener = R"(#!/bin/sh
-printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/calls"
-)";
-
 }  // namespace
 
 class WindowsE2eTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TVirtualDisplay> display_;
-    std::unique_ptr<TDesktopUser> user_;
-    std::unique_ptr<QTemporaryDir> opener_;
-    QProcess quendra_;
-    unsigned long window_ = 0;
+    std::unique_ptr<TDesktopSession> session_;
     double scale_ = 1.0;
 
-    void StartQuendra(const QString& locale) {
-        display_ = std::make_unique<TVirtualDisplay>();
-        QVERIFY2(display_->Start(), qPrintable(display_->Error()));
-        const QProcessEnvironment desktop =
-            display_->Environment(QProcessEnvironment::systemEnvironment());
-        user_ = std::make_unique<TDesktopUser>(desktop);
-        QProcessEnvironment environment = WithWine(desktop);
-        environment.insert("LC_ALL", locale);
-        environment.insert("TZ", "Europe/Berlin");
-        QVERIFY(PrepareOpener());
-        environment.insert("PATH", opener_->path() + ":" + environment.value("PATH"));
-        quendra_.setProcessEnvironment(environment);
-        quendra_.setProcessChannelMode(QProcess::MergedChannels);
-        quendra_.setStandardInputFile(QProcess::nullDevice());
-        quendra_.setChildProcessModifier(EndWithParent);
-        quendra_.start(QUENDRA_WINE, {QUENDRA_WINDOWS_EXECUTABLE});
-        QVERIFY2(quendra_.waitForStarted(), qPrintable(quendra_.errorString()));
-        window_ = user_->WaitForWindow(kWindowTitle, kStartTimeoutMs);
-        QVERIFY2(window_ != 0, qPrintable(user_->Error()));
+    TDesktopUser& User() { return session_->User(); }
+    unsigned long Window() const { return session_->Window(); }
+
+    // Wine hands web links to xdg-open and mail links to xdg-email, looked up
+    // on PATH. `overrides` are added to Wine's DLL overrides.
+    void StartQuendra(const QString& locale, const QString& overrides = {}) {
+        session_ = std::make_unique<TDesktopSession>();
+        QVERIFY2(session_->Start(), qPrintable(session_->Error()));
+        QVERIFY2(session_->InstallOpener({"xdg-open", "xdg-email"}), qPrintable(session_->Error()));
+        QProcessEnvironment environment = WithWine(session_->Environment(locale));
+        if (!overrides.isEmpty())
+            environment.insert("WINEDLLOVERRIDES",
+                               environment.value("WINEDLLOVERRIDES") + ";" + overrides);
+        QVERIFY2(session_->Launch(QUENDRA_WINE, {QUENDRA_WINDOWS_EXECUTABLE}, environment,
+                                  kWindowTitle, kStartTimeoutMs),
+                 qPrintable(session_->Error()));
         // The X window is the client area, scaled as a whole.
-        const QRect geometry = user_->Geometry(window_);
+        const QRect geometry = User().Geometry(Window());
         const auto& design = quendra_window::Window();
         scale_ = geometry.width() / double(design.ClientWidth);
         QVERIFY(std::abs(geometry.height() - design.ClientHeight * scale_) <= 1);
-        QVERIFY(user_->Focus(window_));
     }
 
-    // A point inside a control, from the shared description of the window.
+    // A point inside a control, from the shared description of the window,
+    // in the window's client area.
     QPoint At(TControl id, double across = 0.5, double down = 0.5) const {
         const auto& info = quendra_window::Control(id);
         double left = info.Place.Left;
@@ -103,169 +91,328 @@ class WindowsE2eTest : public QObject {
                       qRound((top + info.Place.Height * down) * scale_));
     }
 
-    bool Click(TControl id) { return user_->Click(window_, At(id)); }
+    bool Click(TControl id) { return User().Click(Window(), At(id)); }
 
+    // The native field has no Ctrl+A: Home, then Shift+End selects the text.
+    bool Select(TControl field) { return Click(field) && User().Keys({"Home", "shift+End"}); }
+
+    // Clicks into a field, selects its text and types over it.
+    bool Fill(TControl field, const QString& text) {
+        return Select(field) && (text.isEmpty() ? User().Keys({"Delete"}) : User().Type(text));
+    }
+
+    // Ctrl+C, then what the program put on the clipboard, read in the Wine
+    // session itself (see window_reader.cpp). The clipboard is emptied
+    // first, so an old text is never taken for the copy.
     QString CopyResult() {
-        return user_->Copy().value_or("(nothing copied: " + user_->Error() + ")");
+        const QString emptied = Read({"empty-clipboard"});
+        if (!emptied.isEmpty()) return emptied;
+        if (!User().Keys({"ctrl+c"})) return "(could not press Ctrl+C)";
+        return Read({"clipboard", QString::number(kReaderTimeoutMs)});
     }
 
-    // Clicks into a field and types at the end of its text. (The native field
-    // has no Ctrl+A; results are copied right after a command, which selects
-    // them whole.)
-    bool TypeInto(TControl field, const QString& text) {
-        return Click(field) && user_->Keys({"End"}) && user_->Type(text);
+    QString CopyField(TControl field) {
+        if (!Select(field)) return "(could not select the field)";
+        return CopyResult();
     }
 
-    bool PrepareOpener() {
-        opener_ = std::make_unique<QTemporaryDir>();
-        if (!opener_->isValid()) return false;
-        for (const char* name : {"xdg-open", "xdg-email"}) {
-            QFile opener(opener_->filePath(name));
-            if (!opener.open(QIODevice::WriteOnly) || opener.write(kFakeOpener) < 0) return false;
-            opener.close();
-            if (!opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner))
-                return false;
+    // What window_reader.exe answers, run under the same wineserver and
+    // display as Quendra; "(...)" with the reason when it fails.
+    QString Read(const QStringList& arguments) {
+        QProcess reader;
+        reader.setProcessEnvironment(WithWine(session_->Environment("C.UTF-8")));
+        reader.setChildProcessModifier(EndWithParent);
+        reader.start(QUENDRA_WINE, QStringList{QUENDRA_WINDOWS_WINDOW_READER} + arguments);
+        if (!reader.waitForFinished(kReaderTimeoutMs + kEndTimeoutMs)) {
+            reader.kill();
+            reader.waitForFinished();
+            return "(window_reader did not finish)";
         }
-        return true;
+        if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+            return "(" + QString::fromUtf8(reader.readAllStandardError()).trimmed() + ")";
+        return QString::fromUtf8(reader.readAllStandardOutput());
     }
 
-    // The calls of the fake opener once there are `count` of them.
-    QStringList WaitForOpenerCalls(int count) const {
-        QDeadlineTimer deadline(kEndTimeoutMs);
-        QStringList calls;
-        do {
-            QFile file(opener_->filePath("calls"));
-            if (file.open(QIODevice::ReadOnly))
-                calls = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-            if (calls.size() >= count) break;
-            QTest::qWait(100);
-        } while (!deadline.hasExpired());
-        return calls;
-    }
+    QString BoxText() { return Read({"box", kBoxTitle, QString::number(kReaderTimeoutMs)}); }
 
-    bool WaitForEnd() {
-        return quendra_.waitForFinished(kEndTimeoutMs) &&
-               quendra_.exitStatus() == QProcess::NormalExit;
+    // Answers the error box with Enter (its OK button has the focus) and
+    // waits until it has gone and the window has the focus again. There is
+    // no window manager to hand the focus over, so the test does.
+    void CloseBox() {
+        const unsigned long box = User().WaitForWindow(kBoxTitle);
+        QVERIFY2(box != 0, qPrintable(User().Error()));
+        QVERIFY(User().Focus(box));
+        QVERIFY(User().Keys({"Return"}));
+        QVERIFY2(User().WaitForNoWindow(kBoxTitle), qPrintable(User().Error()));
+        QVERIFY(User().Focus(Window()));
     }
 
   private slots:
     void cleanup() {
-        if (QTest::currentTestFailed() && display_ != nullptr) {
-            const QString folder = QStringLiteral(QUENDRA_E2E_FAILURE_DIR);
-            QDir().mkpath(folder);
-            const QString name = QString("%1-%2.png")
-                                     .arg(QTest::currentTestFunction(), QTest::currentDataTag())
-                                     .replace(' ', '_');
-            if (display_->SaveScreenshot(folder + "/" + name))
-                qWarning("Screenshot of the failure: %s/%s", qPrintable(folder), qPrintable(name));
-            qWarning("Output:\n%s", quendra_.readAll().constData());
-        }
+        if (QTest::currentTestFailed() && session_ != nullptr)
+            session_->KeepEvidence(
+                QUENDRA_E2E_FAILURE_DIR,
+                QString("%1-%2").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
         EndWine();
-        if (quendra_.state() != QProcess::NotRunning) {
-            quendra_.kill();
-            quendra_.waitForFinished();
-        }
-        user_.reset();
-        display_.reset();
-        opener_.reset();
-        window_ = 0;
+        session_.reset();
     }
 
-    // A timestamp typed, the offset raised by the spinner's up arrow, "Unix
-    // to DateTime" clicked: the whole date and time is selected and copied.
-    void unixToDateTime_data() {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("timestamp");
-        QTest::addColumn<QString>("whole");
-        QTest::newRow("German") << "de_DE.UTF-8"
-                                << "1105122190,5"
-                                << "7.1.2005 19:23:10";
-        QTest::newRow("English") << "en_US.UTF-8"
-                                 << "1105122190.5"
-                                 << "1/7/2005 7:23:10 PM";
-    }
+    // A timestamp typed, the offset set by the spinner's arrows, "Unix to
+    // DateTime" clicked: the whole date and time is selected and copied; so
+    // is every part from its field, and the offset.
+    void unixToDateTime_data() { AddUnixToDateTimeRows(TFrontEnd::Windows); }
 
     void unixToDateTime() {
         QFETCH(QString, locale);
         QFETCH(QString, timestamp);
+        QFETCH(int, upClicks);
+        QFETCH(int, downClicks);
+        QFETCH(QString, offset);
+        QFETCH(QStringList, parts);
         QFETCH(QString, whole);
         StartQuendra(locale);
         if (QTest::currentTestFailed()) return;
-        QVERIFY(TypeInto(TControl::Edit26, timestamp));
-        QVERIFY(user_->Click(window_, At(TControl::UpDown2, 0.5, 0.25)));
+        QVERIFY(Fill(TControl::Edit26, timestamp));
+        for (int i = 0; i < upClicks; ++i)
+            QVERIFY(User().Click(Window(), At(TControl::UpDown2, 0.5, 0.25)));
+        for (int i = 0; i < downClicks; ++i)
+            QVERIFY(User().Click(Window(), At(TControl::UpDown2, 0.5, 0.75)));
         QVERIFY(Click(TControl::Button2));
         QCOMPARE(CopyResult(), whole);
+        const TControl fields[] = {TControl::Edit23, TControl::Edit24, TControl::Edit25,
+                                   TControl::Edit27, TControl::Edit28, TControl::Edit29};
+        for (int i = 0; i < parts.size(); ++i) QCOMPARE(CopyField(fields[i]), parts[i]);
+        QCOMPARE(CopyField(TControl::Edit2), offset);
     }
 
-    // Tab from "Quit" to the timestamp field (past the picker and "DateTime
-    // to Unix"), typed, Tab to "Unix to DateTime", Enter; then Tab from the
-    // result goes round to "Quit", and Enter there ends the program.
+    // The date typed into the native picker part by part (a click on its
+    // first part, Right between the parts), the time and offset typed into
+    // their fields, "DateTime to Unix" clicked: the timestamp is selected and
+    // copied; the picked day, month and year stand in their fields.
+    void dateTimeToUnix_data() { AddDateTimeToUnixRows(TFrontEnd::Windows); }
+
+    void dateTimeToUnix() {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, typedDate);
+        QFETCH(QStringList, time);
+        QFETCH(QString, offset);
+        QFETCH(QStringList, date);
+        QFETCH(QString, timestamp);
+        StartQuendra(locale);
+        if (QTest::currentTestFailed()) return;
+
+        QVERIFY(User().Click(Window(), At(TControl::DateTimePicker2, 0.08)));
+        for (int i = 0; i < typedDate.size(); ++i) {
+            if (i > 0) QVERIFY(User().Keys({"Right"}));
+            QVERIFY(User().Type(typedDate[i]));
+        }
+        QVERIFY(Fill(TControl::Edit20, time[0]));
+        QVERIFY(Fill(TControl::Edit21, time[1]));
+        QVERIFY(Fill(TControl::Edit22, time[2]));
+        QVERIFY(Fill(TControl::Edit1, offset));
+        QVERIFY(Click(TControl::Button3));
+        QCOMPARE(CopyResult(), timestamp);
+        QCOMPARE(CopyField(TControl::Edit12), date[0]);
+        QCOMPARE(CopyField(TControl::Edit17), date[1]);
+        QCOMPARE(CopyField(TControl::Edit18), date[2]);
+        QCOMPARE(CopyField(TControl::Edit19), timestamp);
+    }
+
+    // Without the mouse, from "Quit": Tab or Shift+Tab to the timestamp
+    // field, the timestamp typed, on to "Unix to DateTime" and pressed; then
+    // Tab from the result goes round to "Quit", and Enter there ends the
+    // program.
+    void keyboardOnly_data() { AddKeyboardRows(TFrontEnd::Windows); }
+
     void keyboardOnly() {
-        StartQuendra("de_DE.UTF-8");
+        QFETCH(QString, locale);
+        QFETCH(QStringList, keysToField);
+        QFETCH(QString, timestamp);
+        QFETCH(QStringList, keysToRun);
+        QFETCH(QString, whole);
+        StartQuendra(locale);
         if (QTest::currentTestFailed()) return;
-        QVERIFY(user_->Keys({"Tab", "Tab", "Tab"}));
-        QVERIFY(user_->Type("1105122190"));
-        QVERIFY(user_->Keys({"Tab", "Return"}));
-        QCOMPARE(CopyResult(), QString("7.1.2005 18:23:10"));
-        QVERIFY(user_->Keys({"Tab", "Return"}));
-        QVERIFY2(WaitForEnd(), "Quendra did not end");
-        QCOMPARE(quendra_.exitCode(), 0);
+        QVERIFY(User().Keys(keysToField));
+        QVERIFY(User().Type(timestamp));
+        QVERIFY(User().Keys(keysToRun));
+        QCOMPARE(CopyResult(), whole);
+        QVERIFY(User().Keys({"Tab", "Return"}));
+        QVERIFY2(session_->WaitForEnd(kEndTimeoutMs), "Quendra did not end");
+        QCOMPARE(session_->Program().exitCode(), 0);
     }
 
-    // One box per failed command, captioned "Quendra"; OK closes it and the
-    // window converts afterwards. (Wine's box offers its text to no reader
-    // here; the text itself is tested with the shared error texts.)
+    // A failed command shows one box, captioned "Quendra", with the core's
+    // message and a full stop; OK closes it and gives the focus back to the
+    // button, so Space runs the command again and the box comes again, once.
+    // The field keeps what was typed, and the window converts afterwards.
+    void errorBox_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("message");
+        const int timestamp = int(TControl::Edit26);
+        const int hour = int(TControl::Edit20);
+        const int unix_to_date_time = int(TControl::Button2);
+        const int date_time_to_unix = int(TControl::Button3);
+        QTest::newRow("empty timestamp")
+            << timestamp << "" << unix_to_date_time << "'' ist kein gültiger Gleitkommawert.";
+        QTest::newRow("letters in the timestamp")
+            << timestamp << "12x" << unix_to_date_time << "'12x' ist kein gültiger Gleitkommawert.";
+        QTest::newRow("letters in the hour")
+            << hour << "x" << date_time_to_unix << "'x' ist kein gültiger Integerwert.";
+        QTest::newRow("letters in the offset") << int(TControl::Edit1) << "x" << date_time_to_unix
+                                               << "'x' ist kein gültiger Gleitkommawert.";
+    }
+
     void errorBox() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(int, button);
+        QFETCH(QString, message);
         StartQuendra("de_DE.UTF-8");
         if (QTest::currentTestFailed()) return;
-        QVERIFY(TypeInto(TControl::Edit26, "12x"));
-        QVERIFY(Click(TControl::Button2));
-        const unsigned long box = user_->WaitForWindow(kBoxTitle);
-        QVERIFY2(box != 0, qPrintable(user_->Error()));
-        // There is no window manager to move the keyboard focus to the box.
-        QVERIFY(user_->Focus(box));
-        QVERIFY(user_->Keys({"Return"}));
-        QVERIFY(user_->WaitForNoWindow(kBoxTitle));
-        // The focus is back on "Unix to DateTime": Space runs it again, once.
-        QVERIFY(user_->Focus(window_));
-        QVERIFY(user_->Keys({"space"}));
-        const unsigned long second_box = user_->WaitForWindow(kBoxTitle);
-        QVERIFY2(second_box != 0, qPrintable(user_->Error()));
-        QVERIFY(user_->Focus(second_box));
-        QVERIFY(user_->Keys({"Return"}));
-        QVERIFY(user_->WaitForNoWindow(kBoxTitle));
-        QVERIFY(user_->Focus(window_));
-        QVERIFY(TypeInto(TControl::Edit26, ""));
-        QVERIFY(user_->Keys({"BackSpace"}));
+        QVERIFY(Fill(TControl(field), text));
+        QVERIFY(Click(TControl(button)));
+        QCOMPARE(BoxText(), message);
+        QCOMPARE(User().WindowTitle(User().WaitForWindow(kBoxTitle)), kBoxTitle);
+        CloseBox();
+        if (QTest::currentTestFailed()) return;
+        // One box for one command: none follows.
+        QVERIFY(User().WaitForNoWindow(kBoxTitle, 0));
+
+        QVERIFY(User().Keys({"space"}));
+        QCOMPARE(BoxText(), message);
+        CloseBox();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(User().WaitForNoWindow(kBoxTitle, 0));
+        if (!text.isEmpty()) QCOMPARE(CopyField(TControl(field)), text);
+
+        QVERIFY(Fill(TControl::Edit26, "12"));
         QVERIFY(Click(TControl::Button2));
         QCOMPARE(CopyResult(), QString("1.1.1970 00:00:12"));
     }
 
-    // A left press on "Product homepage" and a right press on "Email to
-    // author" each hand their whole link, as one argument, to the opener.
+    // Each press on a link, left or right button, hands the whole link, as
+    // one argument, to the desktop's opener; no box comes.
     void linksOpenWithTheDesktopOpener() {
         StartQuendra("de_DE.UTF-8");
         if (QTest::currentTestFailed()) return;
         // Links size themselves to their text: pressed in their left third.
-        QVERIFY(user_->Click(window_, At(TControl::psvWebLabel1, 0.3), 1));
-        QStringList calls = WaitForOpenerCalls(1);
+        QVERIFY(User().Click(Window(), At(TControl::psvWebLabel1, 0.3), 1));
+        QStringList calls = session_->WaitForOpenerCalls(1, kEndTimeoutMs);
         QCOMPARE(calls.size(), 1);
-        QVERIFY2(calls[0].startsWith("1|http://" QUENDRA_E2E_HOMEPAGE), qPrintable(calls[0]));
-        QVERIFY(user_->Click(window_, At(TControl::psvWebLabel2, 0.3), 3));
-        calls = WaitForOpenerCalls(2);
+        // Wine's browser bridge writes the home page with a closing slash.
+        QCOMPARE(calls[0], QString("1|http://" QUENDRA_E2E_HOMEPAGE "/"));
+        QVERIFY(User().Click(Window(), At(TControl::psvWebLabel2, 0.3), 3));
+        calls = session_->WaitForOpenerCalls(2, kEndTimeoutMs);
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls[1], QString("1|mailto:" QUENDRA_E2E_AUTHOR_EMAIL));
-        QVERIFY(user_->WaitForNoWindow(kBoxTitle, 0));
+        QVERIFY(User().WaitForNoWindow(kBoxTitle, 0));
     }
 
-    void endsWithExitCodeZero_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Quit clicked") << "click";
-        QTest::newRow("Alt+Q in the timestamp field") << "alt+q";
-        QTest::newRow("Enter right after start-up") << "enter";
-        QTest::newRow("close request") << "close";
+    // The shell cannot start what opens web links (Wine's browser bridge is
+    // switched off): one box names the link and the shell's error, and after
+    // OK the window converts.
+    void linkThatCannotOpenShowsBox() {
+        StartQuendra("de_DE.UTF-8", "winebrowser.exe=d");
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(User().Click(Window(), At(TControl::psvWebLabel1, 0.3)));
+        QCOMPARE(BoxText(),
+                 QString("ShellExecute \"" QUENDRA_E2E_HOMEPAGE "\" Failed with Error: 11."));
+        CloseBox();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(session_->OpenerCalls().isEmpty());
+        QVERIFY(Fill(TControl::Edit26, "86399"));
+        QVERIFY(Click(TControl::Button2));
+        QCOMPARE(CopyResult(), QString("1.1.1970 23:59:59"));
     }
+
+    // The pointer resting on a link shows the link's tooltip.
+    void linkTooltips_data() {
+        QTest::addColumn<int>("link");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("homepage") << int(TControl::psvWebLabel1) << "Product homepage";
+        QTest::newRow("email") << int(TControl::psvWebLabel2) << "Email to author";
+    }
+
+    void linkTooltips() {
+        QFETCH(int, link);
+        QFETCH(QString, tip);
+        StartQuendra("en_US.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        // Two moves inside the link: the tooltip follows moves over its tool.
+        const TControl id = TControl(link);
+        QVERIFY(User().Move(Window(), At(id, 0.2)));
+        QVERIFY(User().Move(Window(), At(id, 0.3)));
+        QCOMPARE(Read({"tip", QString::number(kReaderTimeoutMs)}), tip);
+    }
+
+    // What a screen reader names each field: the name the shared description
+    // gives it, from the label right before it (a hidden one where the
+    // caption is not the name, as for the whole date and time under "or").
+    // Wine names a date picker by the date it shows, whatever precedes it,
+    // so the picker's hidden label "Date" is left to Windows' own readers.
+    void accessibleNames() {
+        StartQuendra("en_US.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        int fields = 0;
+        for (const auto& info : quendra_window::Controls()) {
+            if (info.Kind != quendra_window::TControlKind::Edit) continue;
+            ++fields;
+            const QPoint point = At(info.Id);
+            const QString name = QString::fromUtf8(info.AccessibleName.data(),
+                                                   qsizetype(info.AccessibleName.size()));
+            const QString read = Read(
+                {"name", kWindowTitle, QString::number(point.x()), QString::number(point.y())});
+            QVERIFY2(
+                read == name,
+                qPrintable(
+                    QString("%1 is named \"%2\", not \"%3\"").arg(info.Name.data(), read, name)));
+        }
+        QVERIFY(fields > 0);
+    }
+
+    // Texts no number has: very long ones, control characters, invalid
+    // UTF-8 pasted or typed into every editable field. The program stays up,
+    // shows one box per failed command, and converts afterwards.
+    void badTextsNeverCrash_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("10 000 digits pasted") << QByteArray(10000, '7') << true;
+        QTest::newRow("control characters pasted")
+            << QByteArray("1\x01\x02\x1b[2J\x7f\t2\r3", 14) << true;
+        QTest::newRow("invalid UTF-8 pasted") << QByteArray("12\xff\xfe\xc3(\xed\xa0\x80") << true;
+        QTest::newRow("letters and symbols typed") << QByteArray("äöü€𝄞 <>&%s%n") << false;
+    }
+
+    void badTextsNeverCrash() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, pasted);
+        StartQuendra("de_DE.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        const TControl fields[] = {TControl::Edit20, TControl::Edit21, TControl::Edit22,
+                                   TControl::Edit1,  TControl::Edit26, TControl::Edit2};
+        if (pasted) QVERIFY2(User().OfferBytes(text, "clipboard"), qPrintable(User().Error()));
+        for (TControl field : fields) {
+            if (pasted)
+                QVERIFY(Select(field) && User().Keys({"ctrl+v"}));
+            else
+                QVERIFY(Fill(field, QString::fromUtf8(text)));
+        }
+        for (TControl button : {TControl::Button3, TControl::Button2}) {
+            QVERIFY(Click(button));
+            const QString message = BoxText();
+            QVERIFY2(!message.startsWith('('), qPrintable(message));
+            CloseBox();
+            if (QTest::currentTestFailed()) return;
+        }
+        QCOMPARE(session_->Program().state(), QProcess::Running);
+        for (TControl field : fields) QVERIFY(Fill(field, "1"));
+        QVERIFY(Click(TControl::Button2));
+        QCOMPARE(CopyResult(), QString("1.1.1970 01:00:01"));
+    }
+
+    void endsWithExitCodeZero_data() { AddExitRows(); }
 
     void endsWithExitCodeZero() {
         QFETCH(QString, how);
@@ -274,15 +421,18 @@ class WindowsE2eTest : public QObject {
         if (how == "click") {
             QVERIFY(Click(TControl::Button1));
         } else if (how == "alt+q") {
-            QVERIFY(TypeInto(TControl::Edit26, "q"));
-            QVERIFY(user_->Keys({"alt+q"}));
+            // Q alone is text there; Alt+Q is the accelerator of "Quit".
+            QVERIFY(Fill(TControl::Edit26, "q"));
+            QCOMPARE(CopyField(TControl::Edit26), QString("q"));
+            QVERIFY(User().Keys({"alt+q"}));
         } else if (how == "enter") {
-            QVERIFY(user_->Keys({"Return"}));
+            QVERIFY(User().Keys({"Return"}));
         } else {
-            QVERIFY(display_->SendCloseRequest(window_));
+            QVERIFY(session_->Display().SendCloseRequest(Window()));
         }
-        QVERIFY2(WaitForEnd(), "Quendra did not end");
-        QCOMPARE(quendra_.exitCode(), 0);
+        QVERIFY2(session_->WaitForEnd(kEndTimeoutMs), "Quendra did not end");
+        QCOMPARE(session_->Program().exitCode(), 0);
+        QVERIFY(User().WaitForNoWindow(kWindowTitle, 0));
     }
 };
 
