@@ -33,6 +33,14 @@ class CurrentDateTimeTest : public testing::Test {
         setenv("TZ", tz, 1);
         tzset();
     }
+    // Whole seconds of the precise UTC clock. time() reads the kernel's coarse
+    // clock, which can still show the last second when the precise one has
+    // moved on, so it cannot bound a reading of the precise clock.
+    static std::time_t RealtimeSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec;
+    }
     // The local wall-clock time of a whole second as a TDateTime.
     static TDateTime LocalAt(std::time_t t) {
         std::tm local{};
@@ -52,9 +60,9 @@ TEST_F(CurrentDateTimeTest, AgreesWithTheLocalClock) {
     for (const char* tz : {"UTC0", "QND-5:45", "QNW+9:30"}) {
         SCOPED_TRACE(tz);
         SetZone(tz);
-        const std::time_t before = std::time(nullptr);
+        const std::time_t before = RealtimeSeconds();
         const TDateTime now = CurrentDateTime();
-        const std::time_t after = std::time(nullptr);
+        const std::time_t after = RealtimeSeconds();
         EXPECT_GE(now, LocalAt(before) - kTwoSeconds);
         EXPECT_LE(now, LocalAt(after) + kTwoSeconds);
         const double ms = now * 86400000.0;
@@ -76,9 +84,9 @@ TEST_F(CurrentDateTimeTest, UnixSecondsAreTheSameInEveryZone) {
     for (const char* tz : {"UTC0", "QND-5:45", "QNW+9:30"}) {
         SCOPED_TRACE(tz);
         SetZone(tz);
-        const std::time_t before = std::time(nullptr);
+        const std::time_t before = RealtimeSeconds();
         const std::int64_t now = UnixSecondsNow();
-        const std::time_t after = std::time(nullptr);
+        const std::time_t after = RealtimeSeconds();
         EXPECT_LE(before, now);
         EXPECT_LE(now, after);
     }

@@ -39,7 +39,9 @@ TEST(UnixSecondsNow, CountsWholeSecondsOfTheUtcClock) {
     const std::int64_t before = seconds();
     const std::int64_t now = UnixSecondsNow();
     const std::int64_t after = seconds();
-    EXPECT_LE(before, now);
+    // The system time is updated once a tick, so it may still show the
+    // second the precise clock of system_clock has just left.
+    EXPECT_LE(before - 1, now);
     EXPECT_LE(now, after);
 }
 
