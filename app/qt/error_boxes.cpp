@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "error_texts.h"
+#include "fixed_size.h"
 #include "form.h"
 #include "message_text.h"
 #include "qt_text.h"
@@ -31,6 +32,7 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const std::string& t
         box.setTextFormat(Qt::PlainText);  // a rejected text is shown as typed, never as markup
         box.setWindowModality(Qt::ApplicationModal);
         FitMessageToScreen(box);
+        KeepFixedSizeWhereMaximisable(box);
         if (MessageBoxRunner())
             MessageBoxRunner()(box);
         else

@@ -1,12 +1,19 @@
 #include "fixed_size.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 TFixedSizeKeeper::TFixedSizeKeeper(QWidget& window) : QObject(&window), window_(window) {
     window_.installEventFilter(this);
+    if (window_.windowHandle() != nullptr) WatchState();
+}
+
+// The native window exists once the window is shown.
+void TFixedSizeKeeper::WatchState() {
+    watching_state_ = true;
     // Direct: the window reports the state it asked for before the request
     // reaches the compositor, so the limits are lifted before its answer.
     connect(
@@ -29,6 +36,11 @@ void TFixedSizeKeeper::StateChanged(Qt::WindowState state) {
 }
 
 bool TFixedSizeKeeper::eventFilter(QObject* watched, QEvent* event) {
+    // A window that fits itself to its contents (a message box) fixes its
+    // size again when its limits change; while maximised it must not.
+    if (watched == &window_ && event->type() == QEvent::LayoutRequest && step_ != TStep::kFixed)
+        return true;
+    if (watched == &window_ && event->type() == QEvent::Show && !watching_state_) WatchState();
     if (watched == &window_ && event->type() == QEvent::Resize) Resized();
     return QObject::eventFilter(watched, event);
 }
@@ -45,4 +57,9 @@ void TFixedSizeKeeper::Resized() {
         step_ = TStep::kFixed;
         window_.setFixedSize(fixed_size_);
     }
+}
+
+void KeepFixedSizeWhereMaximisable(QWidget& window) {
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        new TFixedSizeKeeper(window);
 }

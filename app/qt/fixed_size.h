@@ -15,8 +15,7 @@ class QWidget;
 
 class TFixedSizeKeeper : public QObject {
   public:
-    // Watches `window` (shown, so that it has its native window) for the
-    // rest of its life.
+    // Watches `window`, shown or not yet, for the rest of its life.
     explicit TFixedSizeKeeper(QWidget& window);
 
   protected:
@@ -25,10 +24,15 @@ class TFixedSizeKeeper : public QObject {
   private:
     enum class TStep { kFixed, kLimitsLifted, kUndoing };
 
+    void WatchState();
     void StateChanged(Qt::WindowState state);
     void Resized();
 
     QWidget& window_;
     QSize fixed_size_;
     TStep step_ = TStep::kFixed;
+    bool watching_state_ = false;
 };
+
+// Keeps `window` at its fixed size where the toolkit draws the title bar.
+void KeepFixedSizeWhereMaximisable(QWidget& window);

@@ -27,8 +27,7 @@ void TForm::showEvent(QShowEvent* event) {
         shown_before_ = true;
         move(CentredFrameCorner());
         if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
-        if (windowHandle() != nullptr && QGuiApplication::platformName().startsWith("wayland"))
-            new TFixedSizeKeeper(*this);
+        KeepFixedSizeWhereMaximisable(*this);
     }
     QWidget::showEvent(event);
 }

@@ -72,6 +72,32 @@ class WaylandWindowTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(backToNormal(), 30000);
     }
 
+    // The error box has a fixed size too, and the same title bar offers to
+    // maximise it: answering the compositor with a box of its own size broke
+    // the connection, which ended the program.
+    void maximisingTheErrorBoxLeavesItAsItWas() {
+        bool back_to_normal = false;
+        TBoxRecorder boxes([&](QMessageBox& box) {
+            box.show();
+            if (!QTest::qWaitForWindowExposed(&box, 30000)) return;
+            const QSize size = box.size();
+            box.windowHandle()->setWindowStates(Qt::WindowMaximized);
+            back_to_normal = QTest::qWaitFor(
+                [&] {
+                    box.update();
+                    return box.windowHandle()->windowStates() == Qt::WindowNoState &&
+                           box.size() == size && box.minimumSize() == size &&
+                           box.maximumSize() == size;
+                },
+                30000);
+            box.close();
+        });
+        form_->Edit26->setText(QString());
+        form_->Button2->click();
+        QCOMPARE(boxes.Boxes.size(), std::size_t{1});
+        QVERIFY(back_to_normal);
+    }
+
     // A conversion runs as anywhere else.
     void convertsOnWayland() {
         form_->Edit26->setText(QStringLiteral("1105122190"));
