@@ -29,11 +29,14 @@ QFont ScaleReferenceFont() {
 }
 
 // The texts are in Liberation Sans at 8 points, whose widths are close to the
-// design font's: the wider sans-serif filled the buttons to their edges. The
-// sans-serif stands in where Liberation Sans is missing.
+// design font's: the wider sans-serif filled the buttons to their edges.
+// Where Liberation Sans is missing, the sans-serif style hint picks the
+// desktop's sans-serif. One family, not a list: a second family makes the
+// toolkit search the fallback fonts for the first one before the window is
+// shown, where it otherwise waits for a character that the font lacks.
 QFont WindowFont() {
     QFont font = ScaleReferenceFont();
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setFamily(QStringLiteral("Liberation Sans"));
     return font;
 }
 
