@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSessionManager>
 #include <QTimer>
 #include <atomic>
@@ -36,11 +38,18 @@ int& ProgramNameOnly(const char* program_path) {
     return g_argc;
 }
 
+// Each size is read as the PNG it is, without asking every image-format
+// plugin whether it knows the file.
+QPixmap IconPixmap(int size) {
+    QImageReader reader(QStringLiteral(":/icons/org.quendra.Quendra-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImageReader(&reader);
+}
+
+// The sizes built in (app/qt/CMakeLists.txt says which and why).
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/org.quendra.Quendra-%1.png").arg(size),
-                     QSize(size, size));
+    for (int size : {QUENDRA_WINDOW_ICON_SIZES}) icon.addPixmap(IconPixmap(size));
     return icon;
 }
 

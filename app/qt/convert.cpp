@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -29,13 +30,34 @@ QFont ScaleReferenceFont() {
 }
 
 // The texts are in Liberation Sans at 8 points, whose widths are close to the
-// design font's: the wider sans-serif filled the buttons to their edges. The
-// sans-serif stands in where Liberation Sans is missing.
+// design font's: the wider sans-serif filled the buttons to their edges.
+// Where Liberation Sans is missing, the sans-serif style hint picks the
+// desktop's sans-serif. One family, not a list: a second family makes the
+// toolkit search the fallback fonts for the first one before the window is
+// shown, where it otherwise waits for a character that the font lacks.
 QFont WindowFont() {
     QFont font = ScaleReferenceFont();
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setFamily(QStringLiteral("Liberation Sans"));
     return font;
 }
+
+// A new line field lays its text out in the application's font before it
+// takes its own. While the controls are made, the application's font is the
+// window's, which is loaded already: the first field then does not load the
+// application's font (at its own size, a font of its own) for a text that
+// nothing shows.
+class TApplicationFont {
+  public:
+    explicit TApplicationFont(const QFont& font) : saved_(QGuiApplication::font()) {
+        QGuiApplication::setFont(font);
+    }
+    ~TApplicationFont() { QGuiApplication::setFont(saved_); }
+    TApplicationFont(const TApplicationFont&) = delete;
+    TApplicationFont& operator=(const TApplicationFont&) = delete;
+
+  private:
+    QFont saved_;
+};
 
 }  // namespace
 
@@ -51,7 +73,10 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     text_height_ = QFontMetrics(ScaleReferenceFont()).height();
     setFixedSize(Scaled({0, 0, window.ClientWidth, window.ClientHeight}).size());
 
-    CreateControls();
+    {
+        const TApplicationFont window_font(font());
+        CreateControls();
+    }
     NameControls();
     DescribeForScreenReaders(controls_);
     SetTabOrder();

@@ -20,8 +20,12 @@ static_assert(TpsvWebLabel::kOpenerNotStarted == TOpenerWatch::kNotStarted);
 static_assert(TpsvWebLabel::kOpenerCrashed == TOpenerWatch::kCrashed);
 
 QFont LinkFont() {
-    // Asking the font database costs start-up time: once for all labels.
-    static const bool kHasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    // Asked once for all labels, from the family list the window's fonts have
+    // read already: hasFamily() would first have the desktop's font
+    // configuration resolve the name as an alias, a search of its own before
+    // the window is shown.
+    static const bool kHasTahoma =
+        QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive);
     QFont font;
     if (kHasTahoma) {
         font.setFamily(QStringLiteral("Tahoma"));

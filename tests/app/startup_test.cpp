@@ -1,4 +1,5 @@
 // The whole run in this process: start-up, the loop and every way it ends.
+#include <QFontDatabase>
 #include <QtTest>
 
 #include <csignal>
@@ -115,6 +116,35 @@ class StartUpTest : public QObject {
         QVERIFY(focus_on_quit);
         QVERIFY(main_form);
         QVERIFY(Form1 == nullptr);
+    }
+
+    // The icon that title bars and task switchers show: from the title bar's
+    // 16 pixels to a switcher's 128, each size read and drawn (not blank). The
+    // window is made with the application font standing in for its own, and
+    // the desktop's font is back for the boxes and hints once it is made.
+    void startUpIconAndFont() {
+        QList<QSize> sizes;
+        QStringList blank;
+        QFont application_font;
+        QFont desktop_font;
+        const int code = RunWith([&] {
+            const QIcon icon = QGuiApplication::windowIcon();
+            sizes = icon.availableSizes();
+            for (const QSize& size : sizes) {
+                const QImage image = icon.pixmap(size).toImage();
+                if (image.size() != size ||
+                    image.pixelColor(size.width() / 2, size.height() / 2).alpha() == 0)
+                    blank << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            }
+            application_font = QGuiApplication::font();
+            desktop_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+            TerminateApplication();
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(128, 128)));
+        QCOMPARE(blank, QStringList());
+        QCOMPARE(application_font, desktop_font);
     }
 
     // Every way to end the run ends it with exit code 0.
