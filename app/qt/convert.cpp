@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -41,24 +40,6 @@ QFont WindowFont() {
     return font;
 }
 
-// A new line field lays its text out in the application's font before it
-// takes its own. While the controls are made, the application's font is the
-// window's, which is loaded already: the first field then does not load the
-// application's font (at its own size, a font of its own) for a text that
-// nothing shows.
-class TApplicationFont {
-  public:
-    explicit TApplicationFont(const QFont& font) : saved_(QGuiApplication::font()) {
-        QGuiApplication::setFont(font);
-    }
-    ~TApplicationFont() { QGuiApplication::setFont(saved_); }
-    TApplicationFont(const TApplicationFont&) = delete;
-    TApplicationFont& operator=(const TApplicationFont&) = delete;
-
-  private:
-    QFont saved_;
-};
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
@@ -73,10 +54,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     text_height_ = QFontMetrics(ScaleReferenceFont()).height();
     setFixedSize(Scaled({0, 0, window.ClientWidth, window.ClientHeight}).size());
 
-    {
-        const TApplicationFont window_font(font());
-        CreateControls();
-    }
+    CreateControls();
     NameControls();
     DescribeForScreenReaders(controls_);
     SetTabOrder();
