@@ -119,9 +119,9 @@ class StartUpTest : public QObject {
     }
 
     // The icon that title bars and task switchers show: from the title bar's
-    // 16 pixels to a switcher's 128, each size read and drawn (not blank). The
-    // window is made with the application font standing in for its own, and
-    // the desktop's font is back for the boxes and hints once it is made.
+    // 16 pixels to a switcher's 128, each size read and drawn (not blank).
+    // The window's own font leaves the application's font to the desktop, so
+    // that boxes and hints keep following it.
     void startUpIconAndFont() {
         QList<QSize> sizes;
         QStringList blank;
