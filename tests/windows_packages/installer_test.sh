@@ -67,7 +67,8 @@ bytes=0
 for file in "$folder"/*; do
     bytes=$((bytes + $(stat -c %s "$file")))
 done
-listing=$(wine reg query "$key") || fail "no uninstall key $key"
+# reg's own words go into the failure, to tell a missing key from a failed run.
+listing=$(wine reg query "$key" 2>&1) || fail "no uninstall key $key (reg: $listing)"
 listing=$(printf '%s\n' "$listing" | tr -d '\r')
 while IFS='|' read -r name type value; do
     line="    $name    $type    $value"
