@@ -1,5 +1,6 @@
 #include "quendra/date_time.h"
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -57,6 +58,68 @@ TSplitDateTime SplitParts(std::int64_t day_number, std::uint32_t ms) {
             static_cast<std::uint16_t>(ms - seconds * 1'000)};        // millisecond [0, 999]
 }
 
+// A millisecond count as its magnitude and its sign.
+struct TMilliseconds {
+    std::uint64_t magnitude;
+    bool negative;
+};
+
+// x >> shift, with the bits shifted out rounded to nearest, ties to even;
+// `shifted_in` holds the bits above x, shift is in [1, 63]. False when the
+// rounding carries out of 64 bits.
+[[gnu::always_inline]] inline bool ShiftRoundingToEven(std::uint64_t& x, std::uint64_t shifted_in,
+                                                       unsigned shift) {
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const std::uint64_t rest = x & ((half << 1) - 1);
+    const std::uint64_t quotient = x >> shift | shifted_in << (64 - shift);
+    // rest + 1 > half for an odd quotient: up from half on, to even.
+    x = quotient + (rest + (quotient & 1) > half ? 1 : 0);
+    return x >= quotient;
+}
+
+// The x87 unit's own rounding, for the values the integer form leaves to it.
+[[gnu::noinline]] TMilliseconds MillisecondsByX87(TDateTime value) {
+    // A double times 86400000 is finite in extended precision, and a NaN or
+    // infinity stays one for the rounding to reject, so the product needs no
+    // check of its own.
+    const std::int64_t count = RoundToInt64(static_cast<Extended>(value) * kMsPerDay);
+    return {count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count),
+            count < 0};
+}
+
+// The value in milliseconds, rounded as the extended product value * 86400000
+// is rounded to an integer: twice, to the 64 bits of an extended significand,
+// then to an integer, to nearest with ties to even each time. Done in integer
+// arithmetic for values of 2^-26 to 2^31 days: a double that goes to the x87
+// unit and comes back as an integer takes two trips through memory, which
+// cost more than this.
+[[gnu::always_inline]] inline TMilliseconds MillisecondCount(TDateTime value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto exponent = static_cast<unsigned>(bits >> 52 & 0x7FF);
+    constexpr unsigned kLowest = 1023 - 26;  // 2^-26 days, the shifts below stay within 63
+    constexpr unsigned kHighest = 1023 + 30;
+    if (exponent - kLowest > kHighest - kLowest) [[unlikely]] {
+        // Below 2^-28 days, a third of a millisecond, every value rounds to 0.
+        if (exponent < 1023 - 28) return {0, false};
+        return MillisecondsByX87(value);
+    }
+    // value = significand * 2^(exponent - 1075); 86400000 = 84375 * 2^10, so
+    // the product is 2^68 to 2^70 times 2^(exponent - 1065): 5 or 6 bits
+    // more than an extended significand holds.
+    const std::uint64_t significand = (bits & 0xF'FFFF'FFFF'FFFF) | 0x10'0000'0000'0000;
+    __extension__ const unsigned __int128 product =
+        static_cast<unsigned __int128>(significand) * 84375;
+    const auto high = static_cast<std::uint64_t>(product >> 64);  // [16, 63]
+    std::uint64_t count = static_cast<std::uint64_t>(product);
+    const unsigned excess = 5 + static_cast<unsigned>(high >> 5);
+    // A carry into a 65th bit, from a product just below a power of two, is
+    // left to the x87 unit.
+    if (!ShiftRoundingToEven(count, high, excess)) [[unlikely]]
+        return MillisecondsByX87(value);
+    ShiftRoundingToEven(count, 0, 1065 - excess - exponent);  // [6, 63]; below 2^57 after it
+    return {count, bits >> 63 != 0};
+}
+
 }  // namespace
 
 TDateTime CalendarToDateTime(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
@@ -91,19 +154,15 @@ TDateTime DateTimeFromClock(const LocalClockReading& reading) {
 
 TSplitDateTime SplitDateTime(TDateTime value) {
     // Rounding once, on the whole value, keeps date and time in step: 0.4 ms
-    // before midnight is midnight of the next day. A double times 86400000 is
-    // finite in extended precision, and a NaN or infinity stays one for the
-    // rounding to reject, so the product needs no check of its own.
-    const Extended product = static_cast<Extended>(value) * kMsPerDay;
-    const std::int64_t count = RoundToInt64(product);  // [-2^63, 2^63)
-    const std::uint64_t magnitude =
-        count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
-    const std::uint64_t days = magnitude / kMsPerDay;  // [0, 106751991167]
+    // before midnight is midnight of the next day.
+    const TMilliseconds count = MillisecondCount(value);
+    const std::uint64_t days = count.magnitude / kMsPerDay;  // [0, 106751991167]
     // The whole-day count has 32 bits; a wider one is an integer-division fault.
     if (days > std::numeric_limits<std::uint32_t>::max()) throw EIntOverflow();
-    const auto ms = static_cast<std::uint32_t>(magnitude % kMsPerDay);  // [0, 86399999]
-    const std::int64_t day_number = count < 0 ? kDayNumberOfZero - static_cast<std::int64_t>(days)
-                                              : kDayNumberOfZero + static_cast<std::int64_t>(days);
+    const auto ms = static_cast<std::uint32_t>(count.magnitude % kMsPerDay);  // [0, 86399999]
+    const std::int64_t day_number = count.negative
+                                        ? kDayNumberOfZero - static_cast<std::int64_t>(days)
+                                        : kDayNumberOfZero + static_cast<std::int64_t>(days);
     // day_number: [693594 - (2^32 - 1), 693594 + 2^32 - 1]
     return SplitParts(day_number, ms);
 }
