@@ -64,19 +64,6 @@ struct TMilliseconds {
     bool negative;
 };
 
-// x >> shift, with the bits shifted out rounded to nearest, ties to even;
-// `shifted_in` holds the bits above x, shift is in [1, 63]. False when the
-// rounding carries out of 64 bits.
-[[gnu::always_inline]] inline bool ShiftRoundingToEven(std::uint64_t& x, std::uint64_t shifted_in,
-                                                       unsigned shift) {
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    const std::uint64_t rest = x & ((half << 1) - 1);
-    const std::uint64_t quotient = x >> shift | shifted_in << (64 - shift);
-    // rest + 1 > half for an odd quotient: up from half on, to even.
-    x = quotient + (rest + (quotient & 1) > half ? 1 : 0);
-    return x >= quotient;
-}
-
 // The x87 unit's own rounding, for the values the integer form leaves to it.
 [[gnu::noinline]] TMilliseconds MillisecondsByX87(TDateTime value) {
     // A double times 86400000 is finite in extended precision, and a NaN or
@@ -90,34 +77,34 @@ struct TMilliseconds {
 // The value in milliseconds, rounded as the extended product value * 86400000
 // is rounded to an integer: twice, to the 64 bits of an extended significand,
 // then to an integer, to nearest with ties to even each time. Done in integer
-// arithmetic for values of 2^-26 to 2^31 days: a double that goes to the x87
+// arithmetic for values of 2^-21 to 2^31 days: a double that goes to the x87
 // unit and comes back as an integer takes two trips through memory, which
 // cost more than this.
 [[gnu::always_inline]] inline TMilliseconds MillisecondCount(TDateTime value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto exponent = static_cast<unsigned>(bits >> 52 & 0x7FF);
-    constexpr unsigned kLowest = 1023 - 26;  // 2^-26 days, the shifts below stay within 63
+    constexpr unsigned kLowest = 1023 - 21;  // the shift below stays within 63
     constexpr unsigned kHighest = 1023 + 30;
     if (exponent - kLowest > kHighest - kLowest) [[unlikely]] {
         // Below 2^-28 days, a third of a millisecond, every value rounds to 0.
         if (exponent < 1023 - 28) return {0, false};
         return MillisecondsByX87(value);
     }
-    // value = significand * 2^(exponent - 1075); 86400000 = 84375 * 2^10, so
-    // the product is 2^68 to 2^70 times 2^(exponent - 1065): 5 or 6 bits
-    // more than an extended significand holds.
+    // value = significand * 2^(exponent - 1075) and 86400000 = 84375 * 2^10:
+    // the product is exact * 2^-shift, where `exact` has 69 or 70 bits.
     const std::uint64_t significand = (bits & 0xF'FFFF'FFFF'FFFF) | 0x10'0000'0000'0000;
-    __extension__ const unsigned __int128 product =
+    __extension__ const unsigned __int128 exact =
         static_cast<unsigned __int128>(significand) * 84375;
-    const auto high = static_cast<std::uint64_t>(product >> 64);  // [16, 63]
-    std::uint64_t count = static_cast<std::uint64_t>(product);
-    const unsigned excess = 5 + static_cast<unsigned>(high >> 5);
-    // A carry into a 65th bit, from a product just below a power of two, is
-    // left to the x87 unit.
-    if (!ShiftRoundingToEven(count, high, excess)) [[unlikely]]
+    const unsigned shift = 1065 - exponent;  // [12, 63]
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const std::uint64_t rest = static_cast<std::uint64_t>(exact) & ((half << 1) - 1);
+    // Rounding to 64 bits moves the product by at most 32 units (half of the
+    // 6 bits it drops). Farther than that from a half millisecond, it cannot
+    // move the product across it, nor onto it, and the product rounds as if
+    // exact; nearer, the x87 unit rounds it.
+    if (rest - half + 32 <= 64) [[unlikely]]
         return MillisecondsByX87(value);
-    ShiftRoundingToEven(count, 0, 1065 - excess - exponent);  // [6, 63]; below 2^57 after it
-    return {count, bits >> 63 != 0};
+    return {static_cast<std::uint64_t>((exact + half) >> shift), bits >> 63 != 0};  // < 2^58
 }
 
 }  // namespace
