@@ -43,7 +43,7 @@ TDateTime FoldLinearDays(TDateTime linear) {
 
 // The decimal digits of a split field, zero-padded to min_digits, as the
 // pattern tokens write them.
-std::string NumberText(unsigned value, std::size_t min_digits) {
+[[gnu::always_inline]] inline std::string NumberText(unsigned value, std::size_t min_digits) {
     char d[8];
     const auto size = static_cast<std::size_t>(detail::WriteNumber(d, value, min_digits) - d);
     // The usual sizes each as a copy of fixed size, which needs no call.
