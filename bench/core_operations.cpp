@@ -46,6 +46,29 @@ const std::vector<long double>& TimestampValues() {
     return values;
 }
 
+// The same instants as values to split: TDateTime for the core, time_t for
+// the C library. Converted here, outside the timed calls, so that neither
+// side times the conversion of its input (an extended division on the one,
+// a truncating store with two control-word loads on the other).
+const std::vector<double>& DateTimeValues() {
+    static const std::vector<double> values = [] {
+        std::vector<double> v;
+        for (long double seconds : TimestampValues())
+            v.push_back(static_cast<double>(seconds / 86400 + 25569));
+        return v;
+    }();
+    return values;
+}
+
+const std::vector<std::time_t>& UnixTimes() {
+    static const std::vector<std::time_t> times = [] {
+        std::vector<std::time_t> t;
+        for (long double seconds : TimestampValues()) t.push_back(static_cast<std::time_t>(seconds));
+        return t;
+    }();
+    return times;
+}
+
 struct DateInput {
     std::string day, month, year, hour, minute, second;
 };
@@ -77,8 +100,8 @@ void ConvertTimestampToDate(std::size_t i) {
 void GmtimeStrftime7(std::size_t i) {
     static const char* const kFormats[7] = {
         "%-d", "%-m", "%Y", "%-H", "%-M", "%-S", "%d.%m.%Y %H:%M:%S"};
-    const auto& values = TimestampValues();
-    std::time_t t = static_cast<std::time_t>(values[i % values.size()]) + 3600;
+    const auto& times = UnixTimes();
+    std::time_t t = times[i % times.size()] + 3600;
     std::tm parts;
     gmtime_r(&t, &parts);
     std::array<std::string, 7> texts;
@@ -130,15 +153,14 @@ void SnprintfLg(std::size_t i) {
 }
 
 void DateTimeToText(std::size_t i) {
-    const auto& values = TimestampValues();
-    double v = static_cast<double>(values[i % values.size()] / 86400 + 25569);
-    benchmark::DoNotOptimize(quendra::DateTimeToText("", v));
+    const auto& values = DateTimeValues();
+    benchmark::DoNotOptimize(quendra::DateTimeToText("", values[i % values.size()]));
 }
 
 // The same text from the same instant: split it, then format it.
 void GmtimeStrftime(std::size_t i) {
-    const auto& values = TimestampValues();
-    std::time_t t = static_cast<std::time_t>(values[i % values.size()]);
+    const auto& times = UnixTimes();
+    std::time_t t = times[i % times.size()];
     std::tm parts;
     gmtime_r(&t, &parts);
     char buffer[64];

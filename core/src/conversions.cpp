@@ -43,7 +43,7 @@ TDateTime FoldLinearDays(TDateTime linear) {
 
 // The decimal digits of a split field, zero-padded to min_digits, as the
 // pattern tokens write them.
-std::string NumberText(unsigned value, std::size_t min_digits) {
+[[gnu::always_inline]] inline std::string NumberText(unsigned value, std::size_t min_digits) {
     char d[8];
     const auto size = static_cast<std::size_t>(detail::WriteNumber(d, value, min_digits) - d);
     // The usual sizes each as a copy of fixed size, which needs no call.
@@ -69,18 +69,24 @@ std::int32_t WrappingClockSeconds(std::int32_t hour, const std::string& minute_t
     return static_cast<std::int32_t>(seconds);
 }
 
+// Inlined where the parsed numbers are at hand: extended arguments of a call
+// travel through memory.
+[[gnu::always_inline]] inline TDateTime LocalDateTime(Extended seconds, Extended hours) {
+    const Extended local_seconds = Add(Multiply(hours, kSecondsPerHour), seconds);
+    return FoldLinearDays(StoreDouble(Add(Divide(local_seconds, kSecondsPerDay), kUnixEpoch)));
+}
+
 }  // namespace
 
 TDateTime TimestampToDateTime(Extended seconds, Extended hours) {
-    const Extended local_seconds = Add(Multiply(hours, kSecondsPerHour), seconds);
-    return FoldLinearDays(StoreDouble(Add(Divide(local_seconds, kSecondsPerDay), kUnixEpoch)));
+    return LocalDateTime(seconds, hours);
 }
 
 std::array<std::string, 7> ConvertTimestampToDate(const std::string& timestamp,
                                                   const std::string& offset) {
     const Extended seconds = ParseDecimal(timestamp);
     const Extended hours = ParseDecimal(offset);
-    const TDateTime value = TimestampToDateTime(seconds, hours);
+    const TDateTime value = LocalDateTime(seconds, hours);
     // All seven texts show the same value: split it once. A value that cannot
     // be split fails here, as it would at the first text.
     const TSplitDateTime split = SplitDateTime(value);

@@ -1,5 +1,6 @@
 #include "quendra/date_time.h"
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -57,6 +58,55 @@ TSplitDateTime SplitParts(std::int64_t day_number, std::uint32_t ms) {
             static_cast<std::uint16_t>(ms - seconds * 1'000)};        // millisecond [0, 999]
 }
 
+// A millisecond count as its magnitude and its sign.
+struct TMilliseconds {
+    std::uint64_t magnitude;
+    bool negative;
+};
+
+// The x87 unit's own rounding, for the values the integer form leaves to it.
+[[gnu::noinline]] TMilliseconds MillisecondsByX87(TDateTime value) {
+    // A double times 86400000 is finite in extended precision, and a NaN or
+    // infinity stays one for the rounding to reject, so the product needs no
+    // check of its own.
+    const std::int64_t count = RoundToInt64(static_cast<Extended>(value) * kMsPerDay);
+    return {count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count),
+            count < 0};
+}
+
+// The value in milliseconds, rounded as the extended product value * 86400000
+// is rounded to an integer: twice, to the 64 bits of an extended significand,
+// then to an integer, to nearest with ties to even each time. Done in integer
+// arithmetic for values of 2^-21 to 2^31 days: a double that goes to the x87
+// unit and comes back as an integer takes two trips through memory, which
+// cost more than this.
+[[gnu::always_inline]] inline TMilliseconds MillisecondCount(TDateTime value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto exponent = static_cast<unsigned>(bits >> 52 & 0x7FF);
+    constexpr unsigned kLowest = 1023 - 21;  // the shift below stays within 63
+    constexpr unsigned kHighest = 1023 + 30;
+    if (exponent - kLowest > kHighest - kLowest) [[unlikely]] {
+        // Below 2^-28 days, a third of a millisecond, every value rounds to 0.
+        if (exponent < 1023 - 28) return {0, false};
+        return MillisecondsByX87(value);
+    }
+    // value = significand * 2^(exponent - 1075) and 86400000 = 84375 * 2^10:
+    // the product is exact * 2^-shift, where `exact` has 69 or 70 bits.
+    const std::uint64_t significand = (bits & 0xF'FFFF'FFFF'FFFF) | 0x10'0000'0000'0000;
+    __extension__ const unsigned __int128 exact =
+        static_cast<unsigned __int128>(significand) * 84375;
+    const unsigned shift = 1065 - exponent;  // [12, 63]
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const std::uint64_t rest = static_cast<std::uint64_t>(exact) & ((half << 1) - 1);
+    // Rounding to 64 bits moves the product by at most 32 units (half of the
+    // 6 bits it drops). Farther than that from a half millisecond, it cannot
+    // move the product across it, nor onto it, and the product rounds as if
+    // exact; nearer, the x87 unit rounds it.
+    if (rest - half + 32 <= 64) [[unlikely]]
+        return MillisecondsByX87(value);
+    return {static_cast<std::uint64_t>((exact + half) >> shift), bits >> 63 != 0};  // < 2^58
+}
+
 }  // namespace
 
 TDateTime CalendarToDateTime(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
@@ -91,19 +141,15 @@ TDateTime DateTimeFromClock(const LocalClockReading& reading) {
 
 TSplitDateTime SplitDateTime(TDateTime value) {
     // Rounding once, on the whole value, keeps date and time in step: 0.4 ms
-    // before midnight is midnight of the next day. A double times 86400000 is
-    // finite in extended precision, and a NaN or infinity stays one for the
-    // rounding to reject, so the product needs no check of its own.
-    const Extended product = static_cast<Extended>(value) * kMsPerDay;
-    const std::int64_t count = RoundToInt64(product);  // [-2^63, 2^63)
-    const std::uint64_t magnitude =
-        count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
-    const std::uint64_t days = magnitude / kMsPerDay;  // [0, 106751991167]
+    // before midnight is midnight of the next day.
+    const TMilliseconds count = MillisecondCount(value);
+    const std::uint64_t days = count.magnitude / kMsPerDay;  // [0, 106751991167]
     // The whole-day count has 32 bits; a wider one is an integer-division fault.
     if (days > std::numeric_limits<std::uint32_t>::max()) throw EIntOverflow();
-    const auto ms = static_cast<std::uint32_t>(magnitude % kMsPerDay);  // [0, 86399999]
-    const std::int64_t day_number = count < 0 ? kDayNumberOfZero - static_cast<std::int64_t>(days)
-                                              : kDayNumberOfZero + static_cast<std::int64_t>(days);
+    const auto ms = static_cast<std::uint32_t>(count.magnitude - days * kMsPerDay);  // [0, 86399999]
+    const std::int64_t day_number = count.negative
+                                        ? kDayNumberOfZero - static_cast<std::int64_t>(days)
+                                        : kDayNumberOfZero + static_cast<std::int64_t>(days);
     // day_number: [693594 - (2^32 - 1), 693594 + 2^32 - 1]
     return SplitParts(day_number, ms);
 }

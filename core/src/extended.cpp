@@ -34,27 +34,18 @@ void RaiseArithmeticFault(Extended result) {
     throw EOverflow();
 }
 
+void DivisionByZero(Extended a) {
+    ClearFaultFlags();
+    if (a == 0) throw EInvalidOp();
+    if (std::isfinite(a)) throw EZeroDivide();
+}
+
+void RaiseOverflow() {
+    ClearFaultFlags();
+    throw EOverflow();
+}
+
 }  // namespace detail
-
-Extended Divide(Extended a, Extended b) {
-    if (b == 0 && a == a) {
-        ClearFaultFlags();
-        if (a == 0) throw EInvalidOp();
-        if (std::isfinite(a)) throw EZeroDivide();
-    }
-    Extended r = a / b;
-    if (IsFault(a, b, r)) detail::RaiseArithmeticFault(r);
-    return r;
-}
-
-double StoreDouble(Extended value) {
-    double stored = static_cast<double>(value);
-    if (std::isinf(stored) && std::isfinite(value)) {
-        ClearFaultFlags();
-        throw EOverflow();
-    }
-    return stored;
-}
 
 // The truncated value is whole, so rounding it changes nothing but checks
 // the range.

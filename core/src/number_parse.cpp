@@ -144,7 +144,7 @@ struct Mantissa {
 // capped there so it cannot wrap.
 constexpr std::ptrdiff_t kFractionDigitCap = 100000;
 
-Mantissa ReadMantissa(Cursor& in, char separator) {
+[[gnu::noinline]] Mantissa ReadLongMantissa(Cursor& in, char separator) {
     Mantissa m;
     const char* start = in.at;
     Accumulator acc;
@@ -158,6 +158,37 @@ Mantissa ReadMantissa(Cursor& in, char separator) {
     m.present = in.at != start;
     m.digits = acc.Value();
     return m;
+}
+
+// Digits from `at` on into value, while `room` allows; returns the first
+// position that is no digit, or null when the digits ran past the room.
+const char* ReadFewDigits(const char* at, const char* end, std::uint64_t& value, int& room) {
+    for (; at != end; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+        if (digit > 9) break;
+        if (--room < 0) return nullptr;
+        value = value * 10 + digit;
+    }
+    return at;
+}
+
+// Most texts have at most 19 digits: their mantissa is one integer below
+// 10^19, exact in 64 bits as the long reading would have it, and read here
+// without its extended state, which would live in memory.
+Mantissa ReadMantissa(Cursor& in, char separator) {
+    std::uint64_t exact = 0;
+    int room = 19;
+    const char* const start = in.at;
+    const char* at = ReadFewDigits(start, in.end, exact, room);
+    std::int32_t fraction_digits = 0;
+    if (at != nullptr && at != in.end && *at == separator) {
+        const char* const fraction = at + 1;
+        at = ReadFewDigits(fraction, in.end, exact, room);
+        if (at != nullptr) fraction_digits = static_cast<std::int32_t>(at - fraction);
+    }
+    if (at == nullptr) return ReadLongMantissa(in, separator);
+    in.at = at;
+    return {static_cast<Extended>(exact), fraction_digits, at != start};
 }
 
 // 10^0 to 10^19, exact as integers and so as extended values.

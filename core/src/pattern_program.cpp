@@ -377,6 +377,8 @@ bool TPatternProgram::TTemplate::Append(const char* from, std::size_t count) {
 
 void TPatternProgram::TTemplate::AddSlot(std::size_t offset, TPair pair) {
     slots[slot_count++] = {static_cast<std::uint8_t>(offset), pair};
+    has_hour12 = has_hour12 || pair == kHour12Pair;
+    has_millisecond = has_millisecond || pair == kMillisecondTens || pair == kMillisecondLow;
 }
 
 bool TPatternProgram::TTemplate::AppendNumber(TNumber field, std::size_t min_digits) {
@@ -453,12 +455,15 @@ char* TPatternProgram::RenderTemplate(const TSplitDateTime& split, char* const a
     std::uint16_t pairs[TTemplate::kPairCount];
     std::memcpy(pairs, &split, sizeof split);
     const unsigned year = split.year;
-    const unsigned millisecond = split.millisecond;
     pairs[TTemplate::kYearLow] = static_cast<std::uint16_t>(year % 100);
     pairs[TTemplate::kYearHigh] = static_cast<std::uint16_t>(year / 100);
-    pairs[TTemplate::kHour12Pair] = static_cast<std::uint16_t>(TwelveHour(split.hour));
-    pairs[TTemplate::kMillisecondTens] = static_cast<std::uint16_t>(millisecond / 10);
-    pairs[TTemplate::kMillisecondLow] = static_cast<std::uint16_t>(millisecond % 100);
+    if (template_->has_hour12)
+        pairs[TTemplate::kHour12Pair] = static_cast<std::uint16_t>(TwelveHour(split.hour));
+    if (template_->has_millisecond) {
+        const unsigned millisecond = split.millisecond;
+        pairs[TTemplate::kMillisecondTens] = static_cast<std::uint16_t>(millisecond / 10);
+        pairs[TTemplate::kMillisecondLow] = static_cast<std::uint16_t>(millisecond % 100);
+    }
     std::memcpy(at, template_->text.data(), TTemplate::kSize);
     const TTemplate::TSlot* const end = template_->slots.data() + template_->slot_count;
     for (const TTemplate::TSlot* slot = template_->slots.data(); slot < end; ++slot) {

@@ -123,6 +123,10 @@ class TPatternProgram {
         bool has_skip = false;
         std::size_t slot_count = 0;
         std::array<TSlot, kSize> slots{};  // a slot per 1.5 bytes at most
+        // Whether the 12-hour clock and the milliseconds are shown: most
+        // templates need neither, so they are worked out only when shown.
+        bool has_hour12 = false;
+        bool has_millisecond = false;
 
         // False when the text would not fit.
         bool Append(const char* from, std::size_t count);

@@ -129,6 +129,46 @@ TEST(SplitDateTime, SplitsDateAndTime) {
     }
 }
 
+// The product with 86400000 is rounded to 64 bits before it is rounded to
+// milliseconds. Each of these values lies so close to a half millisecond that
+// the first rounding decides the second: a single exact rounding would give
+// the millisecond before or after the one shown.
+TEST(SplitDateTime, RoundsTheExtendedProductBeforeTheMilliseconds) {
+    struct Case {
+        TDateTime value;
+        Split expected;
+    };
+    const Case cases[] = {
+        {0x1.8f85177e794efp+14, {1970, 1, 1, 5, 6, 33, 2, 310}},
+        {0x1.8f8644320f8a6p+14, {1970, 1, 1, 5, 13, 35, 54, 0}},
+        {-0x1.52ab33daa39d9p+19, {1, 1, 1, 2, 14, 53, 25, 960}},
+        {-0x1.52ab26c6e3138p+19, {1, 1, 1, 2, 5, 4, 57, 636}},
+        {0x1.69240e4c7189cp+21, {9999, 12, 31, 6, 18, 53, 44, 960}},
+        {0x1.69240c7f69c49p+21, {9999, 12, 31, 6, 13, 29, 35, 242}},
+        {0x1.f040857361ff6p+1, {1900, 1, 2, 3, 21, 2, 50, 124}},
+        {0x1.f29a7b495c627p+1, {1900, 1, 2, 3, 21, 29, 17, 324}},
+        {-0x1.98da7298d3892p+0, {1899, 12, 29, 6, 14, 19, 47, 992}},
+        {-0x1.0507b495c6270p+0, {1899, 12, 29, 6, 0, 28, 17, 658}},
+        {0x1.55cc05899bd86p+19, {3816, 7, 13, 7, 4, 9, 11, 342}},
+        {0x1.55cc1e83ab62cp+19, {3816, 7, 13, 7, 22, 53, 8, 702}},
+        {0x1.3881da79b0ffbp+15, {2009, 7, 6, 2, 22, 14, 27, 716}},
+        {0x1.38804c1907c53p+15, {2009, 7, 6, 2, 3, 34, 1, 500}},
+        // Tiny values, a denormal among them, round to midnight of day 0.
+        {-0.0, {1899, 12, 30, 7, 0, 0, 0, 0}},
+        {0x1p-1074, {1899, 12, 30, 7, 0, 0, 0, 0}},
+        {-0x1p-1074, {1899, 12, 30, 7, 0, 0, 0, 0}},
+        {1e-9, {1899, 12, 30, 7, 0, 0, 0, 0}},
+        // 2^-27 day is 0.64 ms, 2^-28 day 0.32 ms; a negative time counts forwards.
+        {0x1p-27, {1899, 12, 30, 7, 0, 0, 0, 1}},
+        {0x1p-28, {1899, 12, 30, 7, 0, 0, 0, 0}},
+        {-0x1p-27, {1899, 12, 30, 7, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ExpectSplit(SplitDateTime(c.value), c.expected);
+    }
+}
+
 TEST(SplitDateTime, GivesZeroDatePartsBeforeTheFirstDay) {
     struct Case {
         TDateTime value;

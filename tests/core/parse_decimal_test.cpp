@@ -92,6 +92,13 @@ TEST_P(ParseDecimalWith, ReadsMantissaSignAndExponent) {
         // Beyond 2^64 the accumulator rounds after each "x 10" and each "+ digit":
         // 39012594966773681397 correctly rounded would be ...396.
         {"39012594966773681397", 39012594966773681400.0L},
+        // Up to 19 digits, integer and fraction together, the mantissa is exact
+        // whatever they are; from 20 on, an overflow of 64 bits would show.
+        {"9999999999999999999", 9999999999999999999.0L},
+        {"999999999.9999999999", 9999999999999999999.0L / 1e10L},
+        {"99999999999999999999", 9999999999999999999.0L * 10 + 9},
+        {"9999999999.9999999999", (9999999999999999999.0L * 10 + 9) / 1e10L},
+        {"18446744073709551615", 18446744073709551615.0L},
         // The powers apply as P(n mod 32), then P(32 (n div 32 mod 16)), then
         // P(512 (n div 512)), each rounded.
         {"1E0500", 1e20L * 1e480L},

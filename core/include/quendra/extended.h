@@ -19,6 +19,7 @@
 // a fault leaves no state behind.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -70,13 +71,32 @@ inline Extended Multiply(Extended a, Extended b) {
     return r;
 }
 
+namespace detail {
+// A zero divisor: raises for a finite numerator, returns for an infinite one,
+// whose quotient is an infinity like any other.
+void DivisionByZero(Extended a);
+[[noreturn]] void RaiseOverflow();
+}  // namespace detail
+
 // Raises EZeroDivide for a finite non-zero number divided by zero, EInvalidOp
-// for 0/0.
-Extended Divide(Extended a, Extended b);
+// for 0/0. Inline like the others: an extended argument that crosses a call
+// goes through memory as ten bytes, which costs more than the division.
+inline Extended Divide(Extended a, Extended b) {
+    if (b == 0 && a == a) [[unlikely]]
+        detail::DivisionByZero(a);
+    Extended r = a / b;
+    if (IsFault(a, b, r)) detail::RaiseArithmeticFault(r);
+    return r;
+}
 
 // Rounds to the nearest double (ties to even). A value beyond the largest
 // finite double raises EOverflow; a tiny one becomes a denormal or zero.
-double StoreDouble(Extended value);
+inline double StoreDouble(Extended value) {
+    double stored = static_cast<double>(value);
+    if (std::isinf(stored) && std::isfinite(value)) [[unlikely]]
+        detail::RaiseOverflow();
+    return stored;
+}
 
 namespace detail {
 [[noreturn]] void RaiseInvalidOp();
