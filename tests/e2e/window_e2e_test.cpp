@@ -15,6 +15,7 @@
 
 #include "desktop_session.h"
 #include "scenarios.h"
+#include "x_connection.h"
 
 namespace {
 
@@ -74,28 +75,23 @@ constexpr TSpot kQuit = {445, 232, 75, 25};
 // the keyboard or the pointer grabbed, as a pop-up does while it is open.
 class TPopUpWatch {
   public:
-    explicit TPopUpWatch(const QString& display)
-        : connection_(XOpenDisplay(display.toLocal8Bit().constData())) {}
-    ~TPopUpWatch() {
-        if (connection_ != nullptr) XCloseDisplay(connection_);
-    }
-    TPopUpWatch(const TPopUpWatch&) = delete;
-    TPopUpWatch& operator=(const TPopUpWatch&) = delete;
+    explicit TPopUpWatch(const QString& display) : x_(display) {}
 
-    bool Connected() const { return connection_ != nullptr; }
+    bool Connected() const { return x_.Connected(); }
 
     bool PopUpShown() {
+        Display* connection = x_.Get();
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children,
+        if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children,
                        &count) == 0)
             return false;
         bool shown = false;
         for (unsigned int i = 0; i < count && !shown; ++i) {
             XWindowAttributes attributes = {};
-            shown = XGetWindowAttributes(connection_, children[i], &attributes) != 0 &&
+            shown = XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
                     attributes.override_redirect && attributes.map_state == IsViewable;
         }
         if (children != nullptr) XFree(children);
@@ -105,19 +101,20 @@ class TPopUpWatch {
     // True when the test itself can grab both, and so no one else holds
     // them; the grabs are let go at once.
     bool InputFree() {
-        const Window root = DefaultRootWindow(connection_);
-        const bool keyboard = XGrabKeyboard(connection_, root, False, GrabModeAsync, GrabModeAsync,
+        Display* connection = x_.Get();
+        const Window root = DefaultRootWindow(connection);
+        const bool keyboard = XGrabKeyboard(connection, root, False, GrabModeAsync, GrabModeAsync,
                                             CurrentTime) == GrabSuccess;
-        if (keyboard) XUngrabKeyboard(connection_, CurrentTime);
-        const bool pointer = XGrabPointer(connection_, root, False, ButtonPressMask, GrabModeAsync,
+        if (keyboard) XUngrabKeyboard(connection, CurrentTime);
+        const bool pointer = XGrabPointer(connection, root, False, ButtonPressMask, GrabModeAsync,
                                           GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-        if (pointer) XUngrabPointer(connection_, CurrentTime);
-        XSync(connection_, False);
+        if (pointer) XUngrabPointer(connection, CurrentTime);
+        XSync(connection, False);
         return keyboard && pointer;
     }
 
   private:
-    Display* connection_;
+    TXConnection x_;
 };
 
 }  // namespace
