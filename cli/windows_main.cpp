@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "quendra/date_time.h"
+#include "quendra/wide_text.h"
 #include "run.h"
 #include "streams.h"
-#include "wide_text.h"
 
 namespace quendra_convert {
 
 namespace {
 
-using quendra_windows::Narrow;
-using quendra_windows::Widen;
+using quendra::Narrow;
+using quendra::Widen;
 
 constexpr DWORD kMaxTransfer = 1 << 20;
 // Console reads and writes go through a buffer of the console's own that

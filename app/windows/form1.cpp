@@ -10,12 +10,15 @@
 #include "held_date.h"
 #include "links.h"
 #include "quendra/exceptions.h"
+#include "quendra/wide_text.h"
 #include "shell.h"
 #include "web_label.h"
-#include "wide_text.h"
 #include "window_layout.h"
 
 namespace quendra_windows {
+
+using quendra::Narrow;
+using quendra::Widen;
 
 namespace {
 

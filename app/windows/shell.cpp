@@ -7,10 +7,13 @@
 #include "error_texts.h"
 #include "float_settings.h"
 #include "quendra/regional_formats.h"
-#include "wide_text.h"
+#include "quendra/wide_text.h"
 #include "window_layout.h"
 
 namespace quendra_windows {
+
+using quendra::Narrow;
+using quendra::Widen;
 
 namespace {
 

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "quendra/exceptions.h"
+#include "quendra/wide_text.h"
 #include "shell.h"
-#include "wide_text.h"
 
 namespace quendra_windows {
+
+using quendra::Widen;
 
 namespace {
 

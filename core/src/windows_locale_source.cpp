@@ -4,56 +4,17 @@
 
 #include <array>
 #include <charconv>
-#include <cstdint>
 #include <string_view>
 #include <utility>
 
 #include "civil_days.h"
+#include "quendra/wide_text.h"
 
 namespace quendra {
 
 namespace {
 
 // ---- Texts from the calls --------------------------------------------------
-
-// One UTF-16 code point as UTF-8.
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code >> 18);
-        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
-
-// An unpaired surrogate makes the whole text unreadable.
-std::optional<std::string> Utf16ToUtf8(std::wstring_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t unit = static_cast<std::uint16_t>(text[i]);
-        if (IsLowSurrogate(unit)) return std::nullopt;
-        if (IsHighSurrogate(unit)) {
-            if (i + 1 == text.size()) return std::nullopt;
-            const std::uint32_t low = static_cast<std::uint16_t>(text[++i]);
-            if (!IsLowSurrogate(low)) return std::nullopt;
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-        }
-        AppendUtf8(out, unit);
-    }
-    return out;
-}
 
 // Settings are read into a 256-unit buffer, as the record reads them: a
 // longer text does not fit and is unreadable. A count beyond the buffer or a
@@ -68,7 +29,7 @@ std::optional<std::string> ReadText(Call call) {
     if (count <= 0 || count > kBufferUnits) return std::nullopt;
     if (buffer[static_cast<std::size_t>(count - 1)] != L'\0') return std::nullopt;
     const std::wstring_view text(buffer.data());
-    return Utf16ToUtf8(text);
+    return NarrowStrict(text);
 }
 
 std::optional<std::string> ReadInfo(const WindowsLocaleCalls& calls, LCTYPE type) {

@@ -11,6 +11,7 @@
 #include "app_test_support.h"
 #include "application.h"
 #include "convert.h"
+#include "fresh_form_test.h"
 #include "quendra/regional_formats.h"
 
 using quendra_test::Accessible;
@@ -36,19 +37,10 @@ bool IsOwnLineEdit(QWidget* field) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public FreshFormTest {
     Q_OBJECT
 
-  private:
-    TForm1* form_ = nullptr;
-
   private slots:
-    void init() { form_ = new TForm1(); }
-    void cleanup() {
-        delete form_;
-        form_ = nullptr;
-    }
-
     void fieldNamedAfterItsCaption_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("name");

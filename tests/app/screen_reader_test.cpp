@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "application.h"
 #include "convert.h"
+#include "fresh_form_test.h"
 
 using quendra_test::Accessible;
 using quendra_test::kLeftPanel;
@@ -35,19 +36,10 @@ struct MissingOpener {
 
 }  // namespace
 
-class ScreenReaderTest : public QObject {
+class ScreenReaderTest : public FreshFormTest {
     Q_OBJECT
 
-  private:
-    TForm1* form_ = nullptr;
-
   private slots:
-    void init() { form_ = new TForm1(); }
-    void cleanup() {
-        delete form_;
-        form_ = nullptr;
-    }
-
     // The generic role of a plain widget as a window is filler.
     void windowIsAFrameNamedByItsTitle() {
         QAccessibleInterface* window = Accessible(form_);

@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "child_process.h"
-#include "wide_text.h"
+#include "quendra/wide_text.h"
 
 namespace quendra_convert_test {
 
 namespace {
 
-using quendra_windows::Widen;
+using quendra::Widen;
 
 constexpr DWORD kDeadlineMilliseconds = 2 * 60 * 1000;
 

@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 
 #include "desktop_session.h"
+#include "x_connection.h"
 
 namespace {
 
@@ -23,19 +24,13 @@ constexpr int kEndTimeoutMs = 20000;
 // Reads window properties straight from the server.
 class TWindowProperties {
   public:
-    explicit TWindowProperties(const QString& display)
-        : connection_(XOpenDisplay(display.toLocal8Bit().constData())) {}
-    ~TWindowProperties() {
-        if (connection_ != nullptr) XCloseDisplay(connection_);
-    }
-    TWindowProperties(const TWindowProperties&) = delete;
-    TWindowProperties& operator=(const TWindowProperties&) = delete;
+    explicit TWindowProperties(const QString& display) : x_(display) {}
 
-    bool Connected() const { return connection_ != nullptr; }
+    bool Connected() const { return x_.Connected(); }
 
     // True once a window manager has announced itself on the root window.
     bool WindowManagerReady() {
-        return !Cardinals(DefaultRootWindow(connection_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+        return !Cardinals(DefaultRootWindow(x_.Get()), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
                     .isEmpty();
     }
 
@@ -47,8 +42,9 @@ class TWindowProperties {
         unsigned long count = 0;
         unsigned long left = 0;
         unsigned char* data = nullptr;
-        const Atom property = XInternAtom(connection_, name, False);
-        if (XGetWindowProperty(connection_, window, property, 0, 1 << 20, False, kind, &type,
+        Display* connection = x_.Get();
+        const Atom property = XInternAtom(connection, name, False);
+        if (XGetWindowProperty(connection, window, property, 0, 1 << 20, False, kind, &type,
                                &format, &count, &left, &data) == Success &&
             data != nullptr && format == 32) {
             const auto* values = reinterpret_cast<const long*>(data);
@@ -61,7 +57,7 @@ class TWindowProperties {
     // The class part of WM_CLASS.
     QString WindowClass(unsigned long window) {
         XClassHint hint = {};
-        if (XGetClassHint(connection_, window, &hint) == 0) return {};
+        if (XGetClassHint(x_.Get(), window, &hint) == 0) return {};
         const QString name = QString::fromLatin1(hint.res_class);
         XFree(hint.res_name);
         XFree(hint.res_class);
@@ -69,7 +65,7 @@ class TWindowProperties {
     }
 
   private:
-    Display* connection_;
+    TXConnection x_;
 };
 
 }  // namespace

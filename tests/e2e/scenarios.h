@@ -5,45 +5,89 @@
 // the row holds what each one shows.
 //
 //   void unixToDateTime_data() { AddUnixToDateTimeRows(TFrontEnd::Windows); }
-//   void unixToDateTime() { QFETCH(QString, whole); ... }
+//   void unixToDateTime() { QFETCH(TUnixToDateTimeRow, row); ... row.whole ... }
 #pragma once
 
 #include <QtTest>
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
 enum class TFrontEnd { Qt, Windows };
 
-// Columns: locale, timestamp (typed), upClicks and downClicks (on the
-// offset's spinner), offset (as the field shows it afterwards), parts (day,
-// month, year, hour, minute, second) and whole (the regional date and time).
+// A timestamp typed, the offset's spinner clicked up and down, and what the
+// window shows then: the offset field, the parts (day, month, year, hour,
+// minute, second) and the whole regional date and time.
+struct TUnixToDateTimeRow {
+    QString locale;
+    QString timestamp;
+    int upClicks = 0;
+    int downClicks = 0;
+    QString offset;
+    QStringList parts;
+    QString whole;
+};
+
+// A date typed into the picker, hour, minute and second and the offset typed
+// into their fields, and what the window shows then: the picked date (day,
+// month, year as the fields show them) and the timestamp.
+struct TDateTimeToUnixRow {
+    QString locale;
+    QStringList typedDate;
+    QStringList time;
+    QString offset;
+    QStringList date;
+    QString timestamp;
+};
+
+// Keys from "Quit" to "Unix timestamp", the timestamp typed there, keys on
+// to "Unix to DateTime" and pressing it, and the whole date and time shown.
+struct TKeyboardRow {
+    QString locale;
+    QStringList keysToField;
+    QString timestamp;
+    QStringList keysToRun;
+    QString whole;
+};
+
+Q_DECLARE_METATYPE(TUnixToDateTimeRow)
+Q_DECLARE_METATYPE(TDateTimeToUnixRow)
+Q_DECLARE_METATYPE(TKeyboardRow)
+
+// Column "row", a TUnixToDateTimeRow.
 inline void AddUnixToDateTimeRows(TFrontEnd front_end) {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("timestamp");
-    QTest::addColumn<int>("upClicks");
-    QTest::addColumn<int>("downClicks");
-    QTest::addColumn<QString>("offset");
-    QTest::addColumn<QStringList>("parts");
-    QTest::addColumn<QString>("whole");
+    QTest::addColumn<TUnixToDateTimeRow>("row");
     const bool qt = front_end == TFrontEnd::Qt;
 
     const QStringList parts = {"7", "1", "2005", "19", "23", "10"};
-    QTest::newRow("German") << "de_DE.UTF-8"
-                            << "1105122190" << 2 << 1 << "1" << parts
-                            << (qt ? "07.01.2005 19:23:10" : "7.1.2005 19:23:10");
-    QTest::newRow("English") << "en_US.UTF-8"
-                             << "1105122190.5" << 2 << 1 << "1" << parts
-                             << (qt ? "01/07/2005 07:23:10 PM" : "1/7/2005 7:23:10 PM");
+    QTest::newRow("German") << TUnixToDateTimeRow{
+        .locale = "de_DE.UTF-8",
+        .timestamp = "1105122190",
+        .upClicks = 2,
+        .downClicks = 1,
+        .offset = "1",
+        .parts = parts,
+        .whole = qt ? "07.01.2005 19:23:10" : "7.1.2005 19:23:10"};
+    QTest::newRow("English") << TUnixToDateTimeRow{
+        .locale = "en_US.UTF-8",
+        .timestamp = "1105122190.5",
+        .upClicks = 2,
+        .downClicks = 1,
+        .offset = "1",
+        .parts = parts,
+        .whole = qt ? "01/07/2005 07:23:10 PM" : "1/7/2005 7:23:10 PM"};
     QTest::newRow("German, before 1970, west of UTC")
-        << "de_DE.UTF-8"
-        << "-86400,25" << 0 << 2 << "-2" << QStringList{"30", "12", "1969", "21", "59", "59"}
-        << "30.12.1969 21:59:59";
+        << TUnixToDateTimeRow{.locale = "de_DE.UTF-8",
+                              .timestamp = "-86400,25",
+                              .upClicks = 0,
+                              .downClicks = 2,
+                              .offset = "-2",
+                              .parts = {"30", "12", "1969", "21", "59", "59"},
+                              .whole = "30.12.1969 21:59:59"};
 }
 
-// Columns: locale, typedDate (what is typed into the picker), time (hour,
-// minute, second), offset, date (day, month, year as the fields show them)
-// and timestamp.
+// Column "row", a TDateTimeToUnixRow.
 //
 // The Qt picker takes the date as one run of digits or as written, with its
 // separators. The native picker takes each part of the date on its own: its
@@ -51,67 +95,89 @@ inline void AddUnixToDateTimeRows(TFrontEnd front_end) {
 // "2005"), in the order of the regional short date. Rows that only one of
 // them takes are left out of the other's table.
 inline void AddDateTimeToUnixRows(TFrontEnd front_end) {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QStringList>("typedDate");
-    QTest::addColumn<QStringList>("time");
-    QTest::addColumn<QString>("offset");
-    QTest::addColumn<QStringList>("date");
-    QTest::addColumn<QString>("timestamp");
+    QTest::addColumn<TDateTimeToUnixRow>("row");
     const bool qt = front_end == TFrontEnd::Qt;
 
-    QTest::newRow("German") << "de_DE.UTF-8"
-                            << (qt ? QStringList{"07012005"} : QStringList{"7", "1", "2005"})
-                            << QStringList{"19", "23", "10"} << "1" << QStringList{"7", "1", "2005"}
-                            << "1105122190";
-    QTest::newRow("English") << "en_US.UTF-8"
-                             << (qt ? QStringList{"01072005"} : QStringList{"1", "7", "2005"})
-                             << QStringList{"19", "23", "10"} << "1.5"
-                             << QStringList{"7", "1", "2005"} << "1105120390";
-    QTest::newRow("German, after a leap day, west of UTC")
-        << "de_DE.UTF-8" << (qt ? QStringList{"01032004"} : QStringList{"1", "3", "2004"})
-        << QStringList{"0", "0", "0"} << "-3,5" << QStringList{"1", "3", "2004"} << "1078111800";
+    QTest::newRow("German") << TDateTimeToUnixRow{
+        .locale = "de_DE.UTF-8",
+        .typedDate = qt ? QStringList{"07012005"} : QStringList{"7", "1", "2005"},
+        .time = {"19", "23", "10"},
+        .offset = "1",
+        .date = {"7", "1", "2005"},
+        .timestamp = "1105122190"};
+    QTest::newRow("English") << TDateTimeToUnixRow{
+        .locale = "en_US.UTF-8",
+        .typedDate = qt ? QStringList{"01072005"} : QStringList{"1", "7", "2005"},
+        .time = {"19", "23", "10"},
+        .offset = "1.5",
+        .date = {"7", "1", "2005"},
+        .timestamp = "1105120390"};
+    QTest::newRow("German, after a leap day, west of UTC") << TDateTimeToUnixRow{
+        .locale = "de_DE.UTF-8",
+        .typedDate = qt ? QStringList{"01032004"} : QStringList{"1", "3", "2004"},
+        .time = {"0", "0", "0"},
+        .offset = "-3,5",
+        .date = {"1", "3", "2004"},
+        .timestamp = "1078111800"};
     if (!qt) return;
     // Typed with the separators, as it is written: each one moves on to
     // the next part of the date and the focus stays in the picker. The
     // leap day survives the months on the way that lack it.
     QTest::newRow("German leap day with separators")
-        << "de_DE.UTF-8" << QStringList{"29.02.2024"} << QStringList{"0", "0", "0"} << "0"
-        << QStringList{"29", "2", "2024"} << "1709164800";
+        << TDateTimeToUnixRow{.locale = "de_DE.UTF-8",
+                              .typedDate = {"29.02.2024"},
+                              .time = {"0", "0", "0"},
+                              .offset = "0",
+                              .date = {"29", "2", "2024"},
+                              .timestamp = "1709164800"};
     QTest::newRow("English leap day with separators")
-        << "en_US.UTF-8" << QStringList{"02/29/2024"} << QStringList{"0", "0", "0"} << "0"
-        << QStringList{"29", "2", "2024"} << "1709164800";
+        << TDateTimeToUnixRow{.locale = "en_US.UTF-8",
+                              .typedDate = {"02/29/2024"},
+                              .time = {"0", "0", "0"},
+                              .offset = "0",
+                              .date = {"29", "2", "2024"},
+                              .timestamp = "1709164800"};
     // The British short date has a two-digit year: 85 is 1985.
-    QTest::newRow("British two-digit year")
-        << "en_GB.UTF-8" << QStringList{"010185"} << QStringList{"0", "0", "0"} << "0"
-        << QStringList{"1", "1", "1985"} << "473385600";
+    QTest::newRow("British two-digit year") << TDateTimeToUnixRow{.locale = "en_GB.UTF-8",
+                                                                  .typedDate = {"010185"},
+                                                                  .time = {"0", "0", "0"},
+                                                                  .offset = "0",
+                                                                  .date = {"1", "1", "1985"},
+                                                                  .timestamp = "473385600"};
     QTest::newRow("British two-digit year with separators")
-        << "en_GB.UTF-8" << QStringList{"31/12/49"} << QStringList{"23", "59", "59"} << "0"
-        << QStringList{"31", "12", "2049"} << "2524607999";
+        << TDateTimeToUnixRow{.locale = "en_GB.UTF-8",
+                              .typedDate = {"31/12/49"},
+                              .time = {"23", "59", "59"},
+                              .offset = "0",
+                              .date = {"31", "12", "2049"},
+                              .timestamp = "2524607999"};
 }
 
-// Without the mouse, from "Quit", which has the focus at start. Columns:
-// locale, keysToField (Tab or Shift+Tab to "Unix timestamp"), timestamp
-// (typed there), keysToRun (to "Unix to DateTime" and pressing it) and
-// whole. Tab visits "Quit", date picker, "DateTime to Unix", "Unix
+// Column "row", a TKeyboardRow: without the mouse, from "Quit", which has the
+// focus at start. Tab visits "Quit", date picker, "DateTime to Unix", "Unix
 // timestamp", "Unix to DateTime", and wraps both ways.
 inline void AddKeyboardRows(TFrontEnd front_end) {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QStringList>("keysToField");
-    QTest::addColumn<QString>("timestamp");
-    QTest::addColumn<QStringList>("keysToRun");
-    QTest::addColumn<QString>("whole");
+    QTest::addColumn<TKeyboardRow>("row");
     const bool qt = front_end == TFrontEnd::Qt;
 
     QTest::newRow("German, Tab, Space")
-        << "de_DE.UTF-8" << QStringList{"Tab", "Tab", "Tab"} << "86399"
-        << QStringList{"Tab", "space"} << (qt ? "01.01.1970 23:59:59" : "1.1.1970 23:59:59");
+        << TKeyboardRow{.locale = "de_DE.UTF-8",
+                        .keysToField = {"Tab", "Tab", "Tab"},
+                        .timestamp = "86399",
+                        .keysToRun = {"Tab", "space"},
+                        .whole = qt ? "01.01.1970 23:59:59" : "1.1.1970 23:59:59"};
     QTest::newRow("German, once round, Enter")
-        << "de_DE.UTF-8" << QStringList{"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}
-        << "1105122190" << QStringList{"Tab", "Return"}
-        << (qt ? "07.01.2005 18:23:10" : "7.1.2005 18:23:10");
+        << TKeyboardRow{.locale = "de_DE.UTF-8",
+                        .keysToField = {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"},
+                        .timestamp = "1105122190",
+                        .keysToRun = {"Tab", "Return"},
+                        .whole = qt ? "07.01.2005 18:23:10" : "7.1.2005 18:23:10"};
     QTest::newRow("English, Shift+Tab, Enter")
-        << "en_US.UTF-8" << QStringList{"shift+Tab", "shift+Tab"} << "86399.5"
-        << QStringList{"Tab", "Return"} << (qt ? "01/01/1970 11:59:59 PM" : "1/1/1970 11:59:59 PM");
+        << TKeyboardRow{.locale = "en_US.UTF-8",
+                        .keysToField = {"shift+Tab", "shift+Tab"},
+                        .timestamp = "86399.5",
+                        .keysToRun = {"Tab", "Return"},
+                        .whole = qt ? "01/01/1970 11:59:59 PM" : "1/1/1970 11:59:59 PM"};
 }
 
 // Every way out ends the program at once, without asking, with exit code 0.

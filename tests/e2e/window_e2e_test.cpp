@@ -15,6 +15,7 @@
 
 #include "desktop_session.h"
 #include "scenarios.h"
+#include "x_connection.h"
 
 namespace {
 
@@ -74,28 +75,23 @@ constexpr TSpot kQuit = {445, 232, 75, 25};
 // the keyboard or the pointer grabbed, as a pop-up does while it is open.
 class TPopUpWatch {
   public:
-    explicit TPopUpWatch(const QString& display)
-        : connection_(XOpenDisplay(display.toLocal8Bit().constData())) {}
-    ~TPopUpWatch() {
-        if (connection_ != nullptr) XCloseDisplay(connection_);
-    }
-    TPopUpWatch(const TPopUpWatch&) = delete;
-    TPopUpWatch& operator=(const TPopUpWatch&) = delete;
+    explicit TPopUpWatch(const QString& display) : x_(display) {}
 
-    bool Connected() const { return connection_ != nullptr; }
+    bool Connected() const { return x_.Connected(); }
 
     bool PopUpShown() {
+        Display* connection = x_.Get();
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children,
+        if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children,
                        &count) == 0)
             return false;
         bool shown = false;
         for (unsigned int i = 0; i < count && !shown; ++i) {
             XWindowAttributes attributes = {};
-            shown = XGetWindowAttributes(connection_, children[i], &attributes) != 0 &&
+            shown = XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
                     attributes.override_redirect && attributes.map_state == IsViewable;
         }
         if (children != nullptr) XFree(children);
@@ -105,19 +101,20 @@ class TPopUpWatch {
     // True when the test itself can grab both, and so no one else holds
     // them; the grabs are let go at once.
     bool InputFree() {
-        const Window root = DefaultRootWindow(connection_);
-        const bool keyboard = XGrabKeyboard(connection_, root, False, GrabModeAsync, GrabModeAsync,
+        Display* connection = x_.Get();
+        const Window root = DefaultRootWindow(connection);
+        const bool keyboard = XGrabKeyboard(connection, root, False, GrabModeAsync, GrabModeAsync,
                                             CurrentTime) == GrabSuccess;
-        if (keyboard) XUngrabKeyboard(connection_, CurrentTime);
-        const bool pointer = XGrabPointer(connection_, root, False, ButtonPressMask, GrabModeAsync,
+        if (keyboard) XUngrabKeyboard(connection, CurrentTime);
+        const bool pointer = XGrabPointer(connection, root, False, ButtonPressMask, GrabModeAsync,
                                           GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-        if (pointer) XUngrabPointer(connection_, CurrentTime);
-        XSync(connection_, False);
+        if (pointer) XUngrabPointer(connection, CurrentTime);
+        XSync(connection, False);
         return keyboard && pointer;
     }
 
   private:
-    Display* connection_;
+    TXConnection x_;
 };
 
 }  // namespace
@@ -211,25 +208,20 @@ class WindowE2eTest : public QObject {
     void unixToDateTime_data() { AddUnixToDateTimeRows(TFrontEnd::Qt); }
 
     void unixToDateTime() {
-        QFETCH(QString, locale);
-        QFETCH(QString, timestamp);
-        QFETCH(int, upClicks);
-        QFETCH(int, downClicks);
-        QFETCH(QString, offset);
-        QFETCH(QStringList, parts);
-        QFETCH(QString, whole);
-        StartQuendra(locale);
+        QFETCH(TUnixToDateTimeRow, row);
+        StartQuendra(row.locale);
         if (QTest::currentTestFailed()) return;
 
-        QVERIFY(Fill(kTimestampIn, timestamp));
-        for (int i = 0; i < upClicks; ++i)
+        QVERIFY(Fill(kTimestampIn, row.timestamp));
+        for (int i = 0; i < row.upClicks; ++i)
             QVERIFY(User().Click(Window(), At(kOffsetSpinner, 0.5, 0.25)));
-        for (int i = 0; i < downClicks; ++i)
+        for (int i = 0; i < row.downClicks; ++i)
             QVERIFY(User().Click(Window(), At(kOffsetSpinner, 0.5, 0.75)));
         QVERIFY(Click(kUnixToDateTime));
-        QCOMPARE(CopyResult(), whole);
-        for (int i = 0; i < parts.size(); ++i) QCOMPARE(CopyField(kDateTimeParts[i]), parts[i]);
-        QCOMPARE(CopyField(kOffsetOut), offset);
+        QCOMPARE(CopyResult(), row.whole);
+        for (int i = 0; i < row.parts.size(); ++i)
+            QCOMPARE(CopyField(kDateTimeParts[i]), row.parts[i]);
+        QCOMPARE(CopyField(kOffsetOut), row.offset);
     }
 
     // The date typed into the picker (reached by Tab from "Quit", which
@@ -239,30 +231,25 @@ class WindowE2eTest : public QObject {
     void dateTimeToUnix_data() { AddDateTimeToUnixRows(TFrontEnd::Qt); }
 
     void dateTimeToUnix() {
-        QFETCH(QString, locale);
-        QFETCH(QStringList, typedDate);
-        QFETCH(QStringList, time);
-        QFETCH(QString, offset);
-        QFETCH(QStringList, date);
-        QFETCH(QString, timestamp);
-        StartQuendra(locale);
+        QFETCH(TDateTimeToUnixRow, row);
+        StartQuendra(row.locale);
         if (QTest::currentTestFailed()) return;
 
         QVERIFY(User().Keys({"Tab"}));
-        for (int i = 0; i < typedDate.size(); ++i) {
+        for (int i = 0; i < row.typedDate.size(); ++i) {
             if (i > 0) QVERIFY(User().Keys({"Right"}));
-            QVERIFY(User().Type(typedDate[i]));
+            QVERIFY(User().Type(row.typedDate[i]));
         }
-        QVERIFY(Fill(kHourIn, time[0]));
-        QVERIFY(Fill(kMinuteIn, time[1]));
-        QVERIFY(Fill(kSecondIn, time[2]));
-        QVERIFY(Fill(kOffsetIn, offset));
+        QVERIFY(Fill(kHourIn, row.time[0]));
+        QVERIFY(Fill(kMinuteIn, row.time[1]));
+        QVERIFY(Fill(kSecondIn, row.time[2]));
+        QVERIFY(Fill(kOffsetIn, row.offset));
         QVERIFY(Click(kDateTimeToUnix));
-        QCOMPARE(CopyResult(), timestamp);
-        QCOMPARE(CopyField(kDayIn), date[0]);
-        QCOMPARE(CopyField(kMonthIn), date[1]);
-        QCOMPARE(CopyField(kYearIn), date[2]);
-        QCOMPARE(CopyField(kTimestampOut), timestamp);
+        QCOMPARE(CopyResult(), row.timestamp);
+        QCOMPARE(CopyField(kDayIn), row.date[0]);
+        QCOMPARE(CopyField(kMonthIn), row.date[1]);
+        QCOMPARE(CopyField(kYearIn), row.date[2]);
+        QCOMPARE(CopyField(kTimestampOut), row.timestamp);
     }
 
     // A timestamp copied with its line break, as from a terminal, pasted
@@ -334,21 +321,17 @@ class WindowE2eTest : public QObject {
     void keyboardOnly_data() { AddKeyboardRows(TFrontEnd::Qt); }
 
     void keyboardOnly() {
-        QFETCH(QString, locale);
-        QFETCH(QStringList, keysToField);
-        QFETCH(QString, timestamp);
-        QFETCH(QStringList, keysToRun);
-        QFETCH(QString, whole);
-        StartQuendra(locale);
+        QFETCH(TKeyboardRow, row);
+        StartQuendra(row.locale);
         if (QTest::currentTestFailed()) return;
         const QRect geometry = User().Geometry(Window());
         QCOMPARE(geometry.left(), (TVirtualDisplay::kScreenWidth - geometry.width()) / 2);
         QCOMPARE(geometry.top(), (TVirtualDisplay::kScreenHeight - geometry.height()) / 2);
 
-        QVERIFY(User().Keys(keysToField));
-        QVERIFY(User().Type(timestamp));
-        QVERIFY(User().Keys(keysToRun));
-        QCOMPARE(CopyResult(), whole);
+        QVERIFY(User().Keys(row.keysToField));
+        QVERIFY(User().Type(row.timestamp));
+        QVERIFY(User().Keys(row.keysToRun));
+        QCOMPARE(CopyResult(), row.whole);
         QVERIFY(User().Keys({"Tab", "Return"}));
         QVERIFY(WaitForEnd());
         QCOMPARE(Quendra().exitCode(), 0);

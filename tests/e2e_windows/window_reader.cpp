@@ -26,19 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "quendra/wide_text.h"
+
 namespace {
 
 constexpr DWORD kPollMs = 50;
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                        nullptr, nullptr);
-    return bytes;
-}
 
 void Write(DWORD handle, const std::string& bytes) {
     DWORD written = 0;
@@ -47,7 +39,7 @@ void Write(DWORD handle, const std::string& bytes) {
 }
 
 int Answer(const std::wstring& text) {
-    Write(STD_OUTPUT_HANDLE, Utf8(text));
+    Write(STD_OUTPUT_HANDLE, quendra::Narrow(text));
     return 0;
 }
 

@@ -163,26 +163,20 @@ class WindowsE2eTest : public QObject {
     void unixToDateTime_data() { AddUnixToDateTimeRows(TFrontEnd::Windows); }
 
     void unixToDateTime() {
-        QFETCH(QString, locale);
-        QFETCH(QString, timestamp);
-        QFETCH(int, upClicks);
-        QFETCH(int, downClicks);
-        QFETCH(QString, offset);
-        QFETCH(QStringList, parts);
-        QFETCH(QString, whole);
-        StartQuendra(locale);
+        QFETCH(TUnixToDateTimeRow, row);
+        StartQuendra(row.locale);
         if (QTest::currentTestFailed()) return;
-        QVERIFY(Fill(TControl::Edit26, timestamp));
-        for (int i = 0; i < upClicks; ++i)
+        QVERIFY(Fill(TControl::Edit26, row.timestamp));
+        for (int i = 0; i < row.upClicks; ++i)
             QVERIFY(User().Click(Window(), At(TControl::UpDown2, 0.5, 0.25)));
-        for (int i = 0; i < downClicks; ++i)
+        for (int i = 0; i < row.downClicks; ++i)
             QVERIFY(User().Click(Window(), At(TControl::UpDown2, 0.5, 0.75)));
         QVERIFY(Click(TControl::Button2));
-        QCOMPARE(CopyResult(), whole);
+        QCOMPARE(CopyResult(), row.whole);
         const TControl fields[] = {TControl::Edit23, TControl::Edit24, TControl::Edit25,
                                    TControl::Edit27, TControl::Edit28, TControl::Edit29};
-        for (int i = 0; i < parts.size(); ++i) QCOMPARE(CopyField(fields[i]), parts[i]);
-        QCOMPARE(CopyField(TControl::Edit2), offset);
+        for (int i = 0; i < row.parts.size(); ++i) QCOMPARE(CopyField(fields[i]), row.parts[i]);
+        QCOMPARE(CopyField(TControl::Edit2), row.offset);
     }
 
     // The date typed into the native picker part by part (a click on its
@@ -192,30 +186,25 @@ class WindowsE2eTest : public QObject {
     void dateTimeToUnix_data() { AddDateTimeToUnixRows(TFrontEnd::Windows); }
 
     void dateTimeToUnix() {
-        QFETCH(QString, locale);
-        QFETCH(QStringList, typedDate);
-        QFETCH(QStringList, time);
-        QFETCH(QString, offset);
-        QFETCH(QStringList, date);
-        QFETCH(QString, timestamp);
-        StartQuendra(locale);
+        QFETCH(TDateTimeToUnixRow, row);
+        StartQuendra(row.locale);
         if (QTest::currentTestFailed()) return;
 
         QVERIFY(User().Click(Window(), At(TControl::DateTimePicker2, 0.08)));
-        for (int i = 0; i < typedDate.size(); ++i) {
+        for (int i = 0; i < row.typedDate.size(); ++i) {
             if (i > 0) QVERIFY(User().Keys({"Right"}));
-            QVERIFY(User().Type(typedDate[i]));
+            QVERIFY(User().Type(row.typedDate[i]));
         }
-        QVERIFY(Fill(TControl::Edit20, time[0]));
-        QVERIFY(Fill(TControl::Edit21, time[1]));
-        QVERIFY(Fill(TControl::Edit22, time[2]));
-        QVERIFY(Fill(TControl::Edit1, offset));
+        QVERIFY(Fill(TControl::Edit20, row.time[0]));
+        QVERIFY(Fill(TControl::Edit21, row.time[1]));
+        QVERIFY(Fill(TControl::Edit22, row.time[2]));
+        QVERIFY(Fill(TControl::Edit1, row.offset));
         QVERIFY(Click(TControl::Button3));
-        QCOMPARE(CopyResult(), timestamp);
-        QCOMPARE(CopyField(TControl::Edit12), date[0]);
-        QCOMPARE(CopyField(TControl::Edit17), date[1]);
-        QCOMPARE(CopyField(TControl::Edit18), date[2]);
-        QCOMPARE(CopyField(TControl::Edit19), timestamp);
+        QCOMPARE(CopyResult(), row.timestamp);
+        QCOMPARE(CopyField(TControl::Edit12), row.date[0]);
+        QCOMPARE(CopyField(TControl::Edit17), row.date[1]);
+        QCOMPARE(CopyField(TControl::Edit18), row.date[2]);
+        QCOMPARE(CopyField(TControl::Edit19), row.timestamp);
     }
 
     // Without the mouse, from "Quit": Tab or Shift+Tab to the timestamp
@@ -225,17 +214,13 @@ class WindowsE2eTest : public QObject {
     void keyboardOnly_data() { AddKeyboardRows(TFrontEnd::Windows); }
 
     void keyboardOnly() {
-        QFETCH(QString, locale);
-        QFETCH(QStringList, keysToField);
-        QFETCH(QString, timestamp);
-        QFETCH(QStringList, keysToRun);
-        QFETCH(QString, whole);
-        StartQuendra(locale);
+        QFETCH(TKeyboardRow, row);
+        StartQuendra(row.locale);
         if (QTest::currentTestFailed()) return;
-        QVERIFY(User().Keys(keysToField));
-        QVERIFY(User().Type(timestamp));
-        QVERIFY(User().Keys(keysToRun));
-        QCOMPARE(CopyResult(), whole);
+        QVERIFY(User().Keys(row.keysToField));
+        QVERIFY(User().Type(row.timestamp));
+        QVERIFY(User().Keys(row.keysToRun));
+        QCOMPARE(CopyResult(), row.whole);
         QVERIFY(User().Keys({"Tab", "Return"}));
         QVERIFY2(session_->WaitForEnd(kEndTimeoutMs), "Quendra did not end");
         QCOMPARE(session_->Program().exitCode(), 0);
