@@ -63,7 +63,8 @@ const std::vector<double>& DateTimeValues() {
 const std::vector<std::time_t>& UnixTimes() {
     static const std::vector<std::time_t> times = [] {
         std::vector<std::time_t> t;
-        for (long double seconds : TimestampValues()) t.push_back(static_cast<std::time_t>(seconds));
+        for (long double seconds : TimestampValues())
+            t.push_back(static_cast<std::time_t>(seconds));
         return t;
     }();
     return times;

@@ -146,7 +146,8 @@ TSplitDateTime SplitDateTime(TDateTime value) {
     const std::uint64_t days = count.magnitude / kMsPerDay;  // [0, 106751991167]
     // The whole-day count has 32 bits; a wider one is an integer-division fault.
     if (days > std::numeric_limits<std::uint32_t>::max()) throw EIntOverflow();
-    const auto ms = static_cast<std::uint32_t>(count.magnitude - days * kMsPerDay);  // [0, 86399999]
+    const auto ms =
+        static_cast<std::uint32_t>(count.magnitude - days * kMsPerDay);  // [0, 86399999]
     const std::int64_t day_number = count.negative
                                         ? kDayNumberOfZero - static_cast<std::int64_t>(days)
                                         : kDayNumberOfZero + static_cast<std::int64_t>(days);
