@@ -10,8 +10,9 @@ the same instants as "@TIMESTAMP" lines. Converts them with
   date -u -f FILE "+%d.%m.%Y %H:%M:%S"
 
 under LC_ALL=de_DE.UTF-8 and TZ=UTC, output to /dev/null, each --runs times in
-turn (the median counts), and checks first that the pattern run and date write
-the same bytes. Then streams STREAM_LINES lines through a pipe into
+turn (the median counts; the machine's load averages before and after are
+reported beside it), and checks first that the pattern run and date write the
+same bytes. Then streams STREAM_LINES lines through a pipe into
 quendra-convert and reports its peak resident memory (GNU time's %M), beside
 the peak for LINES lines: flat memory means the two agree.
 
@@ -85,6 +86,12 @@ def check_same_output(program, plain, at):
         raise RunFailed(f"{len(ours_lines)} lines against {len(theirs_lines)}")
 
 
+def load_average():
+    """The 1, 5 and 15 minute load averages: on a shared machine they tell how
+    far the rates can be trusted."""
+    return [round(load, 2) for load in os.getloadavg()]
+
+
 def throughput(program, plain, at, lines, runs):
     commands = {
         "quendra-convert -p": ([program, "-p", PATTERN], plain),
@@ -122,7 +129,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--lines", type=int, default=1_000_000)
     parser.add_argument("--stream-lines", type=int, default=10_000_000)
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--work-dir", default=None)
     parser.add_argument("--json", default=None)
     args = parser.parse_args()
@@ -138,7 +145,9 @@ def main():
     try:
         plain, at = write_inputs(work_dir, args.lines)
         check_same_output(args.program, plain, at)
+        load_before = load_average()
         rates = throughput(args.program, plain, at, args.lines, args.runs)
+        load_after = load_average()
         peak_short = peak_memory_kib(args.program, plain, 1, work_dir)
         peak_long = peak_memory_kib(args.program, plain, args.stream_lines // args.lines, work_dir)
     except RunFailed as failure:
@@ -146,6 +155,8 @@ def main():
         return 1
     results = {
         "lines": args.lines,
+        "runs": args.runs,
+        "load_average": {"before": load_before, "after": load_after},
         "lines_per_second": rates,
         "ratio_pattern": rates["quendra-convert -p"] / rates["GNU date"],
         "ratio_regional": rates["quendra-convert"] / rates["GNU date"],
@@ -153,6 +164,8 @@ def main():
     }
     for name, rate in rates.items():
         print(f"{name:<20} {rate:>12,.0f} lines/s", file=sys.stderr)
+    print(f"medians of {args.runs} runs; load average {' '.join(map(str, load_before))} before, "
+          f"{' '.join(map(str, load_after))} after", file=sys.stderr)
     print(f"peak memory: {peak_short} KiB for {args.lines:,} lines, "
           f"{peak_long} KiB for {args.stream_lines:,} lines", file=sys.stderr)
     if args.json:
