@@ -11,28 +11,38 @@ namespace quendra {
 
 namespace {
 
-std::string Render(const detail::TPatternProgram& program, const TSplitDateTime& split) {
-    return program.Text(split, RegionalFormats);
+void Render(const detail::TPatternProgram& program, const TSplitDateTime& split, std::string& out) {
+    program.AppendText(split, RegionalFormats, out);
 }
 
 // A value is split only when the pattern has a field that needs it, so that a
 // pattern of text alone renders even a value that cannot be split.
-std::string Render(const detail::TPatternProgram& program, TDateTime value) {
-    return Render(program, program.NeedsSplit() ? SplitDateTime(value) : TSplitDateTime{});
+void Render(const detail::TPatternProgram& program, TDateTime value, std::string& out) {
+    Render(program, program.NeedsSplit() ? SplitDateTime(value) : TSplitDateTime{}, out);
 }
 
 }  // namespace
 
 std::string DateTimeToText(const std::string& pattern, TDateTime value) {
-    return Render(detail::CompiledPattern(pattern, RegionalFormats), value);
+    std::string text;
+    AppendDateTimeText(pattern, value, text);
+    return text;
+}
+
+void AppendDateTimeText(const std::string& pattern, TDateTime value, std::string& out) {
+    Render(detail::CompiledPattern(pattern, RegionalFormats), value, out);
 }
 
 std::string detail::SplitDateTimeToText(std::string_view pattern, const TSplitDateTime& split) {
-    return Render(CompiledPattern(pattern, RegionalFormats), split);
+    std::string text;
+    Render(CompiledPattern(pattern, RegionalFormats), split, text);
+    return text;
 }
 
 std::string detail::DateTimeToTextFirstSeen(std::string_view pattern, TDateTime value) {
-    return Render(TPatternProgram::Compile(pattern, RegionalFormats), value);
+    std::string text;
+    Render(TPatternProgram::Compile(pattern, RegionalFormats), value, text);
+    return text;
 }
 
 }  // namespace quendra

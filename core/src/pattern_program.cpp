@@ -473,15 +473,16 @@ char* TPatternProgram::RenderTemplate(const TSplitDateTime& split, char* const a
     return at + (template_->has_skip && midnight ? template_->before_skip : template_->size);
 }
 
-std::string TPatternProgram::Text(const TSplitDateTime& split,
-                                  const TRegionalFormats& formats) const {
+void TPatternProgram::AppendText(const TSplitDateTime& split, const TRegionalFormats& formats,
+                                 std::string& out) const {
     if (template_ && split.year <= 9999) {
         char text[TTemplate::kSize];
-        return std::string(text, RenderTemplate(split, text));
+        out.append(text, RenderTemplate(split, text));
+        return;
     }
-    TTextBuffer out;
-    Render(split, formats, out);
-    return out.ToString();
+    TTextBuffer buffer;
+    Render(split, formats, buffer);
+    out += buffer.View();
 }
 
 void TPatternProgram::Render(const TSplitDateTime& split, const TRegionalFormats& formats,

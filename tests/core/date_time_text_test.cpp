@@ -42,6 +42,11 @@ class DateTimeToTextTest : public testing::Test {
             SCOPED_TRACE(testing::Message()
                          << "pattern \"" << c.pattern << "\", value " << c.value);
             EXPECT_EQ(DateTimeToText(c.pattern, c.value), c.expected);
+            // Appended, the text is the same, cut at the same place, and
+            // what the string held before stays in front of it.
+            std::string appended = "held\t";
+            AppendDateTimeText(c.pattern, c.value, appended);
+            EXPECT_EQ(appended, "held\t" + c.expected);
         }
     }
 
@@ -321,6 +326,9 @@ TEST_F(DateTimeToTextTest, SplitsOnlyWhenATokenNeedsIt) {
         SCOPED_TRACE(pattern);
         EXPECT_THROW(DateTimeToText(pattern, kNaN), EInvalidOp);
         EXPECT_THROW(DateTimeToText(pattern, 5e9), EIntOverflow);
+        std::string appended = "held";
+        EXPECT_THROW(AppendDateTimeText(pattern, kNaN, appended), EInvalidOp);
+        EXPECT_EQ(appended, "held");
     }
     EXPECT_THROW(DateTimeToText("tt", kNaN), EInvalidOp);
     RegionalFormats.LongTimePattern = "'time'";

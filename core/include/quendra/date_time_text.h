@@ -27,4 +27,9 @@ inline constexpr std::size_t kMaxDateTimeText = 256;
 
 std::string DateTimeToText(const std::string& pattern, TDateTime value);
 
+// The same text appended to `out`. A caller that renders value after value
+// into one string it clears in between allocates nothing for them once the
+// string has grown to the longest text.
+void AppendDateTimeText(const std::string& pattern, TDateTime value, std::string& out);
+
 }  // namespace quendra
