@@ -18,6 +18,20 @@ const std::string& kRegionalPattern = kFieldPatterns[6];
                            " tab-separated fields, got " + std::to_string(count));
 }
 
+// The seven texts, tab-separated. A failure takes back what was appended.
+void AppendFields(quendra::TDateTime value, std::string& out) {
+    const std::size_t start = out.size();
+    try {
+        for (const std::string& pattern : kFieldPatterns) {
+            if (&pattern != kFieldPatterns) out += '\t';
+            quendra::AppendDateTimeText(pattern, value, out);
+        }
+    } catch (...) {
+        out.resize(start);
+        throw;
+    }
+}
+
 }  // namespace
 
 TConverter::TConverter(const TOptions& options) : options_(options) {
@@ -52,22 +66,14 @@ void TConverter::ConvertTimestamp(const std::string& timestamp, const std::strin
     const quendra::TDateTime value = quendra::TimestampToDateTime(seconds, hours);
     switch (options_.Form) {
         case TOutputForm::Regional:
-            out += quendra::DateTimeToText(kRegionalPattern, value);
+            quendra::AppendDateTimeText(kRegionalPattern, value, out);
             break;
         case TOutputForm::Pattern:
-            out += quendra::DateTimeToText(options_.Pattern, value);
+            quendra::AppendDateTimeText(options_.Pattern, value, out);
             break;
-        case TOutputForm::Fields: {
-            // Every text is made before any is written: a failure writes nothing.
-            std::string texts[7];
-            for (int i = 0; i < 7; ++i)
-                texts[i] = quendra::DateTimeToText(kFieldPatterns[i], value);
-            for (int i = 0; i < 7; ++i) {
-                if (i != 0) out += '\t';
-                out += texts[i];
-            }
+        case TOutputForm::Fields:
+            AppendFields(value, out);
             break;
-        }
     }
 }
 
