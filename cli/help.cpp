@@ -27,7 +27,7 @@ Options:
   -p, --pattern PATTERN the instant after PATTERN (see below)
   -u, --unit UNIT       unit of the timestamps read: s (default), ms, us, ns
                         or auto; the value is exact, 1105122190500 ms is
-                        1105122190.5 s
+                        1105122190.5 s; not with --reverse or --now
   -r, --reverse         convert day, month, year, hour, minute and second
                         (and the offset) to the timestamp
       --now             print the current Unix time in whole seconds
@@ -61,7 +61,10 @@ Example: quendra-convert -p "yyyy-mm-dd hh:nn:ss" 1105122190
 
 Exit status: 0 when every conversion succeeded, 1 when any failed (each
 failure is reported on standard error as "quendra-convert: line N: message."
-or "argument N"), 2 for a command line that cannot be run.
+or "argument N"), 2 for a command line that cannot be run: an unknown option,
+a missing or invalid value, or options that do not go together (--now with
+any but --verbose, --reverse with --fields, --pattern or --unit, --fields with
+--pattern).
 )";
 }
 
