@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "piecewise_input.h"
 #include "run.h"
 #include "streams.h"
 
@@ -39,20 +40,6 @@ void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); 
 namespace quendra_convert {
 namespace {
 
-class TTextInput final : public TInput {
-  public:
-    explicit TTextInput(std::string_view text) : text_(text) {}
-    std::size_t Read(char* buffer, std::size_t capacity) override {
-        const std::size_t size = std::min(capacity, text_.size());
-        std::copy_n(text_.data(), size, buffer);
-        text_.remove_prefix(size);
-        return size;
-    }
-
-  private:
-    std::string_view text_;
-};
-
 // Keeps nothing, so that the output itself allocates nothing; counts lines.
 class TLineCountingOutput final : public TOutput {
   public:
@@ -73,7 +60,7 @@ struct TCounted {
 };
 
 TCounted RunCounted(const std::vector<std::string>& arguments, const std::string& input) {
-    TTextInput in(input);
+    TPiecewiseInput in(input, std::string::npos);
     TLineCountingOutput out, err;
     TConsole console{in, out, err, [] { return std::int64_t{0}; }};
     const std::size_t before = allocations;

@@ -7,26 +7,10 @@
 
 #include "line_reader.h"
 #include "output_buffer.h"
+#include "piecewise_input.h"
 
 namespace quendra_convert {
 namespace {
-
-// Hands out its text in pieces of at most `piece` bytes.
-class TPiecewiseInput final : public TInput {
-  public:
-    TPiecewiseInput(std::string text, std::size_t piece) : text_(std::move(text)), piece_(piece) {}
-    std::size_t Read(char* buffer, std::size_t capacity) override {
-        const std::size_t size = std::min({capacity, piece_, text_.size() - at_});
-        text_.copy(buffer, size, at_);
-        at_ += size;
-        return size;
-    }
-
-  private:
-    std::string text_;
-    std::size_t piece_;
-    std::size_t at_ = 0;
-};
 
 std::vector<std::string> ReadLines(const std::string& text, std::size_t piece, std::size_t buffer) {
     TPiecewiseInput input(text, piece);
