@@ -11,38 +11,37 @@ namespace quendra {
 
 namespace {
 
-void Render(const detail::TPatternProgram& program, const TSplitDateTime& split, std::string& out) {
-    program.AppendText(split, RegionalFormats, out);
+std::string Render(const detail::TPatternProgram& program, const TSplitDateTime& split) {
+    return program.Text(split, RegionalFormats);
 }
 
 // A value is split only when the pattern has a field that needs it, so that a
 // pattern of text alone renders even a value that cannot be split.
-void Render(const detail::TPatternProgram& program, TDateTime value, std::string& out) {
-    Render(program, program.NeedsSplit() ? SplitDateTime(value) : TSplitDateTime{}, out);
+TSplitDateTime SplitIfNeeded(const detail::TPatternProgram& program, TDateTime value) {
+    return program.NeedsSplit() ? SplitDateTime(value) : TSplitDateTime{};
+}
+
+std::string Render(const detail::TPatternProgram& program, TDateTime value) {
+    return Render(program, SplitIfNeeded(program, value));
 }
 
 }  // namespace
 
 std::string DateTimeToText(const std::string& pattern, TDateTime value) {
-    std::string text;
-    AppendDateTimeText(pattern, value, text);
-    return text;
+    return Render(detail::CompiledPattern(pattern, RegionalFormats), value);
 }
 
 void AppendDateTimeText(const std::string& pattern, TDateTime value, std::string& out) {
-    Render(detail::CompiledPattern(pattern, RegionalFormats), value, out);
+    const detail::TPatternProgram& program = detail::CompiledPattern(pattern, RegionalFormats);
+    program.AppendText(SplitIfNeeded(program, value), RegionalFormats, out);
 }
 
 std::string detail::SplitDateTimeToText(std::string_view pattern, const TSplitDateTime& split) {
-    std::string text;
-    Render(CompiledPattern(pattern, RegionalFormats), split, text);
-    return text;
+    return Render(CompiledPattern(pattern, RegionalFormats), split);
 }
 
 std::string detail::DateTimeToTextFirstSeen(std::string_view pattern, TDateTime value) {
-    std::string text;
-    Render(TPatternProgram::Compile(pattern, RegionalFormats), value, text);
-    return text;
+    return Render(TPatternProgram::Compile(pattern, RegionalFormats), value);
 }
 
 }  // namespace quendra

@@ -473,16 +473,22 @@ char* TPatternProgram::RenderTemplate(const TSplitDateTime& split, char* const a
     return at + (template_->has_skip && midnight ? template_->before_skip : template_->size);
 }
 
-void TPatternProgram::AppendText(const TSplitDateTime& split, const TRegionalFormats& formats,
-                                 std::string& out) const {
+std::string TPatternProgram::Text(const TSplitDateTime& split,
+                                  const TRegionalFormats& formats) const {
     if (template_ && split.year <= 9999) {
         char text[TTemplate::kSize];
-        out.append(text, RenderTemplate(split, text));
-        return;
+        return std::string(text, RenderTemplate(split, text));
     }
-    TTextBuffer buffer;
-    Render(split, formats, buffer);
-    out += buffer.View();
+    TTextBuffer out;
+    Render(split, formats, out);
+    return out.ToString();
+}
+
+void TPatternProgram::AppendText(const TSplitDateTime& split, const TRegionalFormats& formats,
+                                 std::string& out) const {
+    TTextBuffer text;
+    Render(split, formats, text);
+    out += text.View();
 }
 
 void TPatternProgram::Render(const TSplitDateTime& split, const TRegionalFormats& formats,

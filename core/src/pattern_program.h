@@ -73,6 +73,8 @@ class TPatternProgram {
     void Render(const TSplitDateTime& split, const TRegionalFormats& formats,
                 TTextBuffer& out) const;
 
+    // The rendered text itself.
+    std::string Text(const TSplitDateTime& split, const TRegionalFormats& formats) const;
     // The rendered text appended to `out`, which keeps its capacity.
     void AppendText(const TSplitDateTime& split, const TRegionalFormats& formats,
                     std::string& out) const;

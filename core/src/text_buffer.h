@@ -69,6 +69,7 @@ class TTextBuffer {
         QUENDRA_ASSERT(size_ <= kMaxDateTimeText);
     }
 
+    std::string ToString() const { return std::string(data_, size_); }
     std::string_view View() const { return {data_, size_}; }
 
     // For a writer that knows its whole text fits: where to write, then
