@@ -14,7 +14,8 @@ turn (the median counts; the machine's load averages before and after are
 reported beside it), and checks first that the pattern run and date write the
 same bytes. Then streams STREAM_LINES lines through a pipe into
 quendra-convert and reports its peak resident memory (GNU time's %M), beside
-the peak for LINES lines: flat memory means the two agree.
+the peak for LINES lines, each the median of --runs streams: flat memory
+means the two agree.
 
 Usage: convert_driver.py --program PATH [--lines N] [--stream-lines N]
                          [--runs N] [--work-dir DIR] [--json FILE]
@@ -124,6 +125,17 @@ def peak_memory_kib(program, plain, repeat, work_dir):
         return int(f.read().split()[-1])
 
 
+def median_peaks(program, plain, repeat, runs, work_dir):
+    """The median peaks of `runs` streams of `plain` once and `repeat` times,
+    in turn: a single peak varies by some 100 KiB from run to run, as much
+    for the short stream as for the long one."""
+    short, long = [], []
+    for _ in range(runs):
+        short.append(peak_memory_kib(program, plain, 1, work_dir))
+        long.append(peak_memory_kib(program, plain, repeat, work_dir))
+    return int(statistics.median(short)), int(statistics.median(long))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -148,8 +160,8 @@ def main():
         load_before = load_average()
         rates = throughput(args.program, plain, at, args.lines, args.runs)
         load_after = load_average()
-        peak_short = peak_memory_kib(args.program, plain, 1, work_dir)
-        peak_long = peak_memory_kib(args.program, plain, args.stream_lines // args.lines, work_dir)
+        peak_short, peak_long = median_peaks(args.program, plain,
+                                             args.stream_lines // args.lines, args.runs, work_dir)
     except RunFailed as failure:
         print(f"convert_driver: {failure}", file=sys.stderr)
         return 1
