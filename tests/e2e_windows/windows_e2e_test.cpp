@@ -444,6 +444,25 @@ class WindowsE2eTest : public QObject {
 
     // Beyond the rows both front ends share: Q on a focused button, Alt+F4,
     // and the user logging off.
+    // A timestamp copied with its line break: the single-line field keeps
+    // what comes before the first line break and drops the rest.
+    void pastedLineBreak_data() {
+        QTest::addColumn<QByteArray>("copied");
+        QTest::newRow("line feed") << QByteArray("1105122190\nnext line");
+        QTest::newRow("carriage return, line feed") << QByteArray("1105122190\r\n");
+    }
+
+    void pastedLineBreak() {
+        QFETCH(QByteArray, copied);
+        StartQuendra("de_DE.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(User().OfferBytes(copied, "clipboard"), qPrintable(User().Error()));
+        QVERIFY(Select(TControl::Edit26) && User().Keys({"ctrl+v"}));
+        QCOMPARE(CopyField(TControl::Edit26), QString("1105122190"));
+        QVERIFY(Click(TControl::Button2));
+        QCOMPARE(CopyResult(), QString("7.1.2005 18:23:10"));
+    }
+
     void endsWithExitCodeZero_data() {
         AddExitRows();
         QTest::newRow("Q on the focused Quit button") << "q";
