@@ -10,16 +10,7 @@ wrestool=$1
 icotool=$2
 program=$3
 version=$4
-export LC_ALL=C
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/checks.sh"
 
 if "$wrestool" -x --type=14 --name=MAINICON "$program" >"$work/main.ico" 2>/dev/null &&
     [ -s "$work/main.ico" ]; then
@@ -46,5 +37,4 @@ grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' "$work/mani
 grep -q '<dpiAware>true</dpiAware>' "$work/manifest" ||
     fail "the manifest does not declare the program aware of the system's density"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS"
+finish
