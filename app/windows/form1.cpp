@@ -320,7 +320,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wparam, LP
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    static const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+    const bool settings_changed = ReloadOnSettingsNotice(message);
     switch (message) {
         case WM_COMMAND:
             OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -348,12 +348,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ENDSESSION:
             if (wparam) ExitProcess(0);
             return 0;
-        case WM_SETTINGCHANGE:  // also WM_WININICHANGE
-            ReloadRegionalFormats();
-            SendMessageW(ControlHandle(TControl::DateTimePicker2), message, wparam, lparam);
-            break;
     }
-    if (message == taskbar_created) ReloadRegionalFormats();
+    // The picker shows its date in the new regional form.
+    if (settings_changed && message == WM_SETTINGCHANGE)
+        SendMessageW(ControlHandle(TControl::DateTimePicker2), message, wparam, lparam);
     return DefWindowProcW(window_, message, wparam, lparam);
 }
 

@@ -70,4 +70,13 @@ void ReloadRegionalFormats() {
     quendra::LoadRegionalFormats();
 }
 
+// The shell broadcasts "TaskbarCreated" when it starts again, after the
+// user's session has changed under the program.
+bool ReloadOnSettingsNotice(UINT message) {
+    static const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+    if (message != WM_SETTINGCHANGE && message != taskbar_created) return false;
+    ReloadRegionalFormats();
+    return true;
+}
+
 }  // namespace quendra_windows

@@ -9,6 +9,8 @@
 //                         "Exception std::runtime_error in Modul quendra.exe bei 00000000.\r\n\r\n"
 #pragma once
 
+#include <windows.h>
+
 #include <exception>
 #include <utility>
 
@@ -36,5 +38,10 @@ void HandleEvent(Handler&& handler) noexcept {
 
 // Re-reads the regional settings after the desktop announced a change.
 void ReloadRegionalFormats();
+
+// Whether `message` announces changed desktop settings: WM_SETTINGCHANGE
+// (which is WM_WININICHANGE) or the registered message "TaskbarCreated". The
+// regional settings are read again for each of them.
+bool ReloadOnSettingsNotice(UINT message);
 
 }  // namespace quendra_windows

@@ -1,6 +1,7 @@
 // Reads what another program's windows show, from inside the same Wine
 // session, for the end-to-end tests: what an X client cannot see of a native
-// window (a message box's text, a tooltip, what a screen reader is told).
+// window (a message box's text, a tooltip, what a screen reader is told),
+// and tells a window what only Windows itself sends (the end of the session).
 //
 //   window_reader box Quendra 10000
 //       -> the text of the message box captioned "Quendra", once one is up
@@ -9,6 +10,8 @@
 //   window_reader name "Quendra by Tovenby" 30 80
 //       -> the accessible name of the control at 30, 80 in that window's
 //          client area
+//   window_reader end-session "Quendra by Tovenby"
+//       -> tells that window the session ends, as logging off does
 //   window_reader empty-clipboard
 //   window_reader clipboard 10000
 //       -> the text on the clipboard, once there is one
@@ -110,6 +113,16 @@ int ReadBox(const std::wstring& title, DWORD timeout_ms) {
     return Answer(text);
 }
 
+// What Windows sends each program's windows when the user logs off. The
+// program may end before it answers, so the answer is not waited for.
+int EndSession(const std::wstring& title) {
+    HWND window = FindWindowW(nullptr, title.c_str());
+    if (window == nullptr) return Fail("no such window");
+    if (!PostMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF))
+        return Fail("the message could not be posted");
+    return 0;
+}
+
 int ReadTip(DWORD timeout_ms) {
     HWND tip = PollFor(timeout_ms, [] { return FindTopLevel(L"tooltips_class32", L""); });
     if (tip == nullptr) return Fail("no tooltip appeared");
@@ -204,10 +217,11 @@ int wmain(int argc, wchar_t** argv) {
         return ReadTip(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)));
     if (args.size() == 4 && args[0] == L"name")
         return ReadName(args[1], std::stoi(args[2]), std::stoi(args[3]));
+    if (args.size() == 2 && args[0] == L"end-session") return EndSession(args[1]);
     if (args.size() == 1 && args[0] == L"empty-clipboard") return EmptyTheClipboard();
     if (args.size() == 2 && args[0] == L"clipboard")
         return ReadClipboard(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)));
     return Fail(
-        "usage: window_reader box TITLE MS | tip MS | name TITLE X Y | empty-clipboard |"
-        " clipboard MS");
+        "usage: window_reader box TITLE MS | tip MS | name TITLE X Y |"
+        " end-session TITLE | empty-clipboard | clipboard MS");
 }

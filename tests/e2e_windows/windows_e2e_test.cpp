@@ -207,6 +207,51 @@ class WindowsE2eTest : public QObject {
         QCOMPARE(CopyField(TControl::Edit19), row.timestamp);
     }
 
+    // The window has no default and no cancel button: Enter and Esc in an
+    // edit field or in the picker run no command and end nothing. (A
+    // control with the id of OK or Cancel would run on them.)
+    void enterAndEscRunNothing() {
+        StartQuendra("de_DE.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(Fill(TControl::Edit26, "86399"));
+        QVERIFY(User().Keys({"Return", "Escape"}));
+        QVERIFY(Fill(TControl::Edit20, "x"));
+        QVERIFY(User().Keys({"Return", "Escape"}));
+        QVERIFY(User().Click(Window(), At(TControl::DateTimePicker2, 0.08)));
+        QVERIFY(User().Keys({"Return", "Escape"}));
+        // The copy goes through the window's queue after the keys.
+        QCOMPARE(CopyField(TControl::Edit30), QString("0"));
+        QCOMPARE(CopyField(TControl::Edit12), QString("0"));
+        QVERIFY(User().WaitForNoWindow(kBoxTitle, 0));
+        QCOMPARE(session_->Program().state(), QProcess::Running);
+        QVERIFY(Click(TControl::Button2));
+        QCOMPARE(CopyResult(), QString("1.1.1970 23:59:59"));
+    }
+
+    // The Up and Down keys in an offset field step its spinner by 1 and stop
+    // at 24 and -24, without wrapping round.
+    void spinnerKeysStopAtTheBounds_data() {
+        QTest::addColumn<int>("field");
+        QTest::newRow("Timezone of DateTime to Unix") << int(TControl::Edit1);
+        QTest::newRow("Timezone of Unix to DateTime") << int(TControl::Edit2);
+    }
+
+    void spinnerKeysStopAtTheBounds() {
+        QFETCH(int, field);
+        StartQuendra("en_US.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        const TControl offset = TControl(field);
+        QVERIFY(Click(offset));
+        QVERIFY(User().Keys({"Up", "Up", "Up"}));
+        QCOMPARE(CopyField(offset), QString("3"));
+        QVERIFY(Click(offset) && User().Keys(QStringList(22, "Up")));
+        QCOMPARE(CopyField(offset), QString("24"));
+        QVERIFY(Click(offset) && User().Keys({"Down"}));
+        QCOMPARE(CopyField(offset), QString("23"));
+        QVERIFY(Click(offset) && User().Keys(QStringList(48, "Down")));
+        QCOMPARE(CopyField(offset), QString("-24"));
+    }
+
     // Without the mouse, from "Quit": Tab or Shift+Tab to the timestamp
     // field, the timestamp typed, on to "Unix to DateTime" and pressed; then
     // Tab from the result goes round to "Quit", and Enter there ends the
@@ -397,7 +442,33 @@ class WindowsE2eTest : public QObject {
         QCOMPARE(CopyResult(), QString("1.1.1970 01:00:01"));
     }
 
-    void endsWithExitCodeZero_data() { AddExitRows(); }
+    // Beyond the rows both front ends share: Q on a focused button, Alt+F4,
+    // and the user logging off.
+    // A timestamp copied with its line break: the single-line field keeps
+    // what comes before the first line break and drops the rest.
+    void pastedLineBreak_data() {
+        QTest::addColumn<QByteArray>("copied");
+        QTest::newRow("line feed") << QByteArray("1105122190\nnext line");
+        QTest::newRow("carriage return, line feed") << QByteArray("1105122190\r\n");
+    }
+
+    void pastedLineBreak() {
+        QFETCH(QByteArray, copied);
+        StartQuendra("de_DE.UTF-8");
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(User().OfferBytes(copied, "clipboard"), qPrintable(User().Error()));
+        QVERIFY(Select(TControl::Edit26) && User().Keys({"ctrl+v"}));
+        QCOMPARE(CopyField(TControl::Edit26), QString("1105122190"));
+        QVERIFY(Click(TControl::Button2));
+        QCOMPARE(CopyResult(), QString("7.1.2005 18:23:10"));
+    }
+
+    void endsWithExitCodeZero_data() {
+        AddExitRows();
+        QTest::newRow("Q on the focused Quit button") << "q";
+        QTest::newRow("Alt+F4") << "alt+F4";
+        QTest::newRow("log-off") << "log-off";
+    }
 
     void endsWithExitCodeZero() {
         QFETCH(QString, how);
@@ -412,6 +483,10 @@ class WindowsE2eTest : public QObject {
             QVERIFY(User().Keys({"alt+q"}));
         } else if (how == "enter") {
             QVERIFY(User().Keys({"Return"}));
+        } else if (how == "q" || how == "alt+F4") {
+            QVERIFY(User().Keys({how}));
+        } else if (how == "log-off") {
+            QCOMPARE(Read({"end-session", kWindowTitle}), QString());
         } else {
             QVERIFY(session_->Display().SendCloseRequest(Window()));
         }

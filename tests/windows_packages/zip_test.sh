@@ -9,16 +9,7 @@ cmake=$1
 zip=$2
 objdump=$3
 shift 3
-export LC_ALL=C
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/checks.sh"
 
 expected=$(for program in "$@"; do echo "$program.exe"; done | sort)
 actual=$("$cmake" -E tar tf "$zip" | sort)
@@ -54,5 +45,4 @@ for program in "$@"; do
     done >foreign
     [ ! -s foreign ] || fail "$file needs DLLs Windows does not have: $(cat foreign)"
 done
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: $(echo "$expected" | tr '\n' ' ')"
+finish "$(echo "$expected" | tr '\n' ' ')"
