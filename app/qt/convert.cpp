@@ -8,6 +8,7 @@
 
 #include "edit.h"
 #include "error_boxes.h"
+#include "group_box_style.h"
 #include "handlers.h"
 #include "links.h"
 #include "qt_text.h"
@@ -210,6 +211,7 @@ QGroupBox* TForm1::NewGroupBox(const TControlInfo& info, QWidget* parent) {
     auto* box = new QGroupBox(QtText(info.Caption), parent);
     box->setObjectName(QtText(info.Name));
     box->setGeometry(Scaled(info.Place));
+    UseDirectGroupBoxFrame(*box);
     return box;
 }
 
