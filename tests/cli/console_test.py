@@ -11,6 +11,7 @@ Usage: console_test.py WINE PROGRAM (Wine's prefix and settings from the
 environment).
 """
 
+import fcntl
 import os
 import re
 import select
@@ -18,7 +19,6 @@ import struct
 import subprocess
 import sys
 import termios
-import fcntl
 import time
 
 DEADLINE_SECONDS = 120
