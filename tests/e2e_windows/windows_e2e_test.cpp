@@ -1,8 +1,9 @@
 // quendra.exe under Wine as a person meets it: started on an X server of the
 // test's own, driven with real clicks and key presses, its results read from
 // the clipboard after Ctrl+C. What X cannot show of a native window (the text
-// of a message box, a tooltip, what a screen reader is told) is read by
-// window_reader.exe, a small Windows program run in the same Wine session.
+// of a message box, a tooltip, what a screen reader is told, where a day lies
+// in a calendar) is read by window_reader.exe, a small Windows program run in
+// the same Wine session.
 // Every row starts its own server and its own Quendra, in a locale of its
 // choosing and the time zone Europe/Berlin; a row that fails leaves a
 // screenshot in the failure folder.
