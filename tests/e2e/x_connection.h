@@ -6,6 +6,7 @@
 //   XQueryTree(x.Get(), ...);
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 struct _XDisplay;
@@ -19,6 +20,10 @@ class TXConnection {
 
     bool Connected() const { return connection_ != nullptr; }
     _XDisplay* Get() const { return connection_; }
+
+    // The top-level window that the server shows at `point` of the screen,
+    // the uppermost where several overlap; 0 for none.
+    unsigned long TopLevelAt(QPoint point) const;
 
   private:
     _XDisplay* connection_;

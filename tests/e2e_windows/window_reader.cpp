@@ -15,6 +15,14 @@
 //   window_reader empty-clipboard
 //   window_reader clipboard 10000
 //       -> the text on the clipboard, once there is one
+//   window_reader calendar "Quendra by Tovenby" 2004-02-29 10000
+//   window_reader calendar "Quendra by Tovenby" next 10000
+//       -> "X Y": the middle of that day (a day of the month the date
+//          picker's open calendar shows), or of its arrow to the next
+//          (previous: "prev") month, in that window's client area, once the
+//          calendar shows it
+//   window_reader calendar-closed "Quendra by Tovenby" 10000
+//       -> once the calendar is closed and the window has let go of the mouse
 //
 // The clipboard is read here, not through X: Wine hands it to X late or not
 // at all when copies follow each other quickly.
@@ -23,9 +31,13 @@
 // on standard error when the window does not appear within the time given.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +219,146 @@ int ReadClipboard(DWORD timeout_ms) {
     }
 }
 
+HWND FindChild(HWND parent, const std::wstring& class_name) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == class_name) return child;
+        if (HWND inner = FindChild(child, class_name)) return inner;
+    }
+    return nullptr;
+}
+
+// The month calendar that the window's date picker has dropped down, while
+// it is shown.
+HWND OpenCalendar(HWND window) {
+    HWND picker = FindChild(window, DATETIMEPICK_CLASSW);
+    if (picker == nullptr) return nullptr;
+    HWND calendar = reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
+    return calendar != nullptr && IsWindowVisible(calendar) ? calendar : nullptr;
+}
+
+// A hit test needs its question in the calendar's own process: the message
+// carries a pointer, which Windows passes on as it is.
+class TRemoteHitTest {
+  public:
+    explicit TRemoteHitTest(HWND calendar) : calendar_(calendar) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(calendar, &id);
+        process_ =
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+        if (process_ != nullptr)
+            remote_ = VirtualAllocEx(process_, nullptr, sizeof(MCHITTESTINFO),
+                                     MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    ~TRemoteHitTest() {
+        if (remote_ != nullptr) VirtualFreeEx(process_, remote_, 0, MEM_RELEASE);
+        if (process_ != nullptr) CloseHandle(process_);
+    }
+    TRemoteHitTest(const TRemoteHitTest&) = delete;
+    TRemoteHitTest& operator=(const TRemoteHitTest&) = delete;
+
+    bool Ready() const { return remote_ != nullptr; }
+
+    // What lies at `point` of the calendar's client area.
+    std::optional<MCHITTESTINFO> At(POINT point) {
+        MCHITTESTINFO hit = {};
+        hit.cbSize = sizeof(hit);
+        hit.pt = point;
+        if (!WriteProcessMemory(process_, remote_, &hit, sizeof(hit), nullptr)) return {};
+        SendMessageW(calendar_, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(remote_));
+        if (!ReadProcessMemory(process_, remote_, &hit, sizeof(hit), nullptr)) return {};
+        return hit;
+    }
+
+  private:
+    HWND calendar_;
+    HANDLE process_ = nullptr;
+    void* remote_ = nullptr;
+};
+
+// What is looked for: a title arrow (`hit` alone), or a day of the shown
+// month (`hit` MCHT_CALENDARDATE and that date).
+struct TCalendarPart {
+    UINT Hit = 0;
+    SYSTEMTIME Date = {};
+};
+
+std::optional<TCalendarPart> ParsePart(const std::wstring& text) {
+    if (text == L"next") return TCalendarPart{MCHT_TITLEBTNNEXT};
+    if (text == L"prev") return TCalendarPart{MCHT_TITLEBTNPREV};
+    int year = 0, month = 0, day = 0;
+    if (swscanf(text.c_str(), L"%d-%d-%d", &year, &month, &day) != 3) return {};
+    TCalendarPart part{MCHT_CALENDARDATE};
+    part.Date.wYear = static_cast<WORD>(year);
+    part.Date.wMonth = static_cast<WORD>(month);
+    part.Date.wDay = static_cast<WORD>(day);
+    return part;
+}
+
+bool Matches(const MCHITTESTINFO& hit, const TCalendarPart& part) {
+    if (hit.uHit != part.Hit) return false;
+    if (part.Hit != MCHT_CALENDARDATE) return true;
+    return hit.st.wYear == part.Date.wYear && hit.st.wMonth == part.Date.wMonth &&
+           hit.st.wDay == part.Date.wDay;
+}
+
+// Probes the calendar's client area every two pixels and takes the middle
+// of the points where the part lies, so no guess of the calendar's layout is
+// needed.
+std::optional<POINT> FindPart(HWND calendar, const TCalendarPart& part) {
+    TRemoteHitTest test(calendar);
+    if (!test.Ready()) return {};
+    RECT client = {};
+    GetClientRect(calendar, &client);
+    RECT found = {client.right, client.bottom, -1, -1};
+    for (LONG y = 0; y < client.bottom; y += 2) {
+        for (LONG x = 0; x < client.right; x += 2) {
+            const std::optional<MCHITTESTINFO> hit = test.At({x, y});
+            if (!hit) return {};
+            if (!Matches(*hit, part)) continue;
+            found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x),
+                     std::max(found.bottom, y)};
+        }
+    }
+    if (found.right < 0) return {};
+    return POINT{(found.left + found.right) / 2, (found.top + found.bottom) / 2};
+}
+
+int FindInCalendar(const std::wstring& title, const std::wstring& what, DWORD timeout_ms) {
+    const std::optional<TCalendarPart> part = ParsePart(what);
+    if (!part) return Fail("not a calendar part: next, prev or YYYY-MM-DD");
+    HWND window = FindWindowW(nullptr, title.c_str());
+    if (window == nullptr) return Fail("no such window");
+    POINT point = {};
+    const HWND calendar = PollFor(timeout_ms, [&]() -> HWND {
+        HWND open = OpenCalendar(window);
+        if (open == nullptr) return nullptr;
+        const std::optional<POINT> found = FindPart(open, *part);
+        if (!found) return nullptr;
+        point = *found;
+        return open;
+    });
+    if (calendar == nullptr) return Fail("the calendar did not show it");
+    ClientToScreen(calendar, &point);
+    ScreenToClient(window, &point);
+    return Answer(std::to_wstring(point.x) + L" " + std::to_wstring(point.y));
+}
+
+// The calendar holds the mouse from the press on a day until the release
+// after it; only then is a click elsewhere a click of its own.
+int WaitForClosedCalendar(const std::wstring& title, DWORD timeout_ms) {
+    HWND window = FindWindowW(nullptr, title.c_str());
+    if (window == nullptr) return Fail("no such window");
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    const HWND closed = PollFor(timeout_ms, [&]() -> HWND {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (!GetGUIThreadInfo(thread, &info)) return nullptr;
+        return OpenCalendar(window) == nullptr && info.hwndCapture == nullptr ? window : nullptr;
+    });
+    return closed != nullptr ? 0 : Fail("the calendar stayed open or kept the mouse");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -221,7 +373,14 @@ int wmain(int argc, wchar_t** argv) {
     if (args.size() == 1 && args[0] == L"empty-clipboard") return EmptyTheClipboard();
     if (args.size() == 2 && args[0] == L"clipboard")
         return ReadClipboard(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)));
+    if (args.size() == 4 && args[0] == L"calendar")
+        return FindInCalendar(args[1], args[2],
+                              static_cast<DWORD>(std::wcstoul(args[3].c_str(), nullptr, 10)));
+    if (args.size() == 3 && args[0] == L"calendar-closed")
+        return WaitForClosedCalendar(
+            args[1], static_cast<DWORD>(std::wcstoul(args[2].c_str(), nullptr, 10)));
     return Fail(
         "usage: window_reader box TITLE MS | tip MS | name TITLE X Y |"
-        " end-session TITLE | empty-clipboard | clipboard MS");
+        " end-session TITLE | empty-clipboard | clipboard MS |"
+        " calendar TITLE next|prev|YYYY-MM-DD MS | calendar-closed TITLE MS");
 }

@@ -1,13 +1,15 @@
 // quendra.exe under Wine as a person meets it: started on an X server of the
 // test's own, driven with real clicks and key presses, its results read from
 // the clipboard after Ctrl+C. What X cannot show of a native window (the text
-// of a message box, a tooltip, what a screen reader is told) is read by
-// window_reader.exe, a small Windows program run in the same Wine session.
+// of a message box, a tooltip, what a screen reader is told, where a day lies
+// in a calendar) is read by window_reader.exe, a small Windows program run in
+// the same Wine session.
 // Every row starts its own server and its own Quendra, in a locale of its
 // choosing and the time zone Europe/Berlin; a row that fails leaves a
 // screenshot in the failure folder.
 #include <QtTest>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <cmath>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "desktop_session.h"
 #include "scenarios.h"
 #include "window_layout.h"
+#include "x_connection.h"
 
 namespace {
 
@@ -52,6 +55,7 @@ class WindowsE2eTest : public QObject {
 
   private:
     std::unique_ptr<TDesktopSession> session_;
+    std::unique_ptr<TXConnection> x_;
     double scale_ = 1.0;
 
     TDesktopUser& User() { return session_->User(); }
@@ -133,6 +137,51 @@ class WindowsE2eTest : public QObject {
         return QString::fromUtf8(reader.readAllStandardOutput());
     }
 
+    // Clicks the native picker's first part and types the date part by
+    // part, Right between the parts.
+    bool TypeDate(const QStringList& parts) {
+        if (!User().Click(Window(), At(TControl::DateTimePicker2, 0.08))) return false;
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0 && !User().Keys({"Right"})) return false;
+            if (!User().Type(parts[i])) return false;
+        }
+        return true;
+    }
+
+    // The top-level X window that the server shows at `point` of Quendra's
+    // window: Quendra's own, or a pop-up lying over it; 0 for none.
+    unsigned long TopWindowAt(QPoint point) {
+        if (x_ == nullptr) x_ = std::make_unique<TXConnection>(session_->Display().Name());
+        return x_->TopLevelAt(User().Geometry(Window()).topLeft() + point);
+    }
+
+    // Clicks `what` ("next", "prev" or a date "YYYY-MM-DD") in the picker's
+    // open calendar, once the calendar shows it (asked of the calendar in
+    // the Wine session) and its X window is up there. Returns the point
+    // clicked, or a null point.
+    QPoint ClickInCalendar(const QString& what, unsigned long* calendar) {
+        const QString answer =
+            Read({"calendar", kWindowTitle, what, QString::number(kReaderTimeoutMs)});
+        const QStringList coordinates = answer.split(' ');
+        if (coordinates.size() != 2) {
+            qWarning("the calendar part %s was not found: %s", qPrintable(what),
+                     qPrintable(answer));
+            return {};
+        }
+        const QPoint point(coordinates[0].toInt(), coordinates[1].toInt());
+        const QDeadlineTimer deadline(kReaderTimeoutMs);
+        for (;;) {
+            *calendar = TopWindowAt(point);
+            if (*calendar != 0 && *calendar != Window()) break;
+            if (deadline.hasExpired()) {
+                qWarning("the calendar's X window did not come up");
+                return {};
+            }
+            QTest::qWait(25);
+        }
+        return User().Click(Window(), point) ? point : QPoint();
+    }
+
     QString BoxText() { return Read({"box", kBoxTitle, QString::number(kReaderTimeoutMs)}); }
 
     // Answers the error box with Enter (its OK button has the focus) and
@@ -154,6 +203,7 @@ class WindowsE2eTest : public QObject {
                 QUENDRA_E2E_FAILURE_DIR,
                 QString("%1-%2").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
         EndWine();
+        x_.reset();
         session_.reset();
     }
 
@@ -190,11 +240,7 @@ class WindowsE2eTest : public QObject {
         StartQuendra(row.locale);
         if (QTest::currentTestFailed()) return;
 
-        QVERIFY(User().Click(Window(), At(TControl::DateTimePicker2, 0.08)));
-        for (int i = 0; i < row.typedDate.size(); ++i) {
-            if (i > 0) QVERIFY(User().Keys({"Right"}));
-            QVERIFY(User().Type(row.typedDate[i]));
-        }
+        QVERIFY(TypeDate(row.typedDate));
         QVERIFY(Fill(TControl::Edit20, row.time[0]));
         QVERIFY(Fill(TControl::Edit21, row.time[1]));
         QVERIFY(Fill(TControl::Edit22, row.time[2]));
@@ -205,6 +251,69 @@ class WindowsE2eTest : public QObject {
         QCOMPARE(CopyField(TControl::Edit17), row.date[1]);
         QCOMPARE(CopyField(TControl::Edit18), row.date[2]);
         QCOMPARE(CopyField(TControl::Edit19), row.timestamp);
+    }
+
+    // The date picked as a person picks it: a date typed first, so the
+    // calendar opens on a known month, the picker's drop-down arrow clicked,
+    // the calendar's month arrows clicked, a day clicked. The calendar
+    // closes; "DateTime to Unix" converts the picked day.
+    void pickedDate_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("typedDate");
+        QTest::addColumn<QStringList>("arrows");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QStringList>("time");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<QStringList>("date");
+        QTest::addColumn<QString>("timestamp");
+        QTest::newRow("German, a day of the month shown")
+            << "de_DE.UTF-8" << QStringList{"7", "1", "2005"} << QStringList{} << "2005-01-21"
+            << QStringList{"19", "23", "10"} << "1" << QStringList{"21", "1", "2005"}
+            << "1106331790";
+        QTest::newRow("English, back to a leap day")
+            << "en_US.UTF-8" << QStringList{"3", "1", "2004"} << QStringList{"prev"} << "2004-02-29"
+            << QStringList{"0", "0", "0"} << "0" << QStringList{"29", "2", "2004"} << "1078012800";
+        QTest::newRow("German, on into the next year")
+            << "de_DE.UTF-8" << QStringList{"15", "12", "2004"} << QStringList{"next"}
+            << "2005-01-07" << QStringList{"19", "23", "10"} << "1" << QStringList{"7", "1", "2005"}
+            << "1105122190";
+    }
+
+    void pickedDate() {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, typedDate);
+        QFETCH(QStringList, arrows);
+        QFETCH(QString, picked);
+        QFETCH(QStringList, time);
+        QFETCH(QString, offset);
+        QFETCH(QStringList, date);
+        QFETCH(QString, timestamp);
+        StartQuendra(locale);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(TypeDate(typedDate));
+        QVERIFY(Fill(TControl::Edit20, time[0]));
+        QVERIFY(Fill(TControl::Edit21, time[1]));
+        QVERIFY(Fill(TControl::Edit22, time[2]));
+        QVERIFY(Fill(TControl::Edit1, offset));
+
+        // The drop-down arrow fills the picker's right end. (Wine answers
+        // DTM_GETDATETIMEPICKERINFO, which would tell its place, with
+        // nothing; a miss shows as a calendar that never opens.)
+        QVERIFY(User().Click(Window(), At(TControl::DateTimePicker2, 0.96)));
+        unsigned long calendar = 0;
+        for (const QString& arrow : arrows) QVERIFY(!ClickInCalendar(arrow, &calendar).isNull());
+        const QPoint day = ClickInCalendar(picked, &calendar);
+        QVERIFY(!day.isNull());
+        QCOMPARE(Read({"calendar-closed", kWindowTitle, QString::number(kReaderTimeoutMs)}),
+                 QString());
+        QTRY_VERIFY_WITH_TIMEOUT(TopWindowAt(day) != calendar, kReaderTimeoutMs);
+
+        QVERIFY(Click(TControl::Button3));
+        QCOMPARE(CopyResult(), timestamp);
+        QCOMPARE(CopyField(TControl::Edit12), date[0]);
+        QCOMPARE(CopyField(TControl::Edit17), date[1]);
+        QCOMPARE(CopyField(TControl::Edit18), date[2]);
+        QCOMPARE(CopyField(TControl::Edit19), timestamp);
     }
 
     // The window has no default and no cancel button: Enter and Esc in an
