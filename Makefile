@@ -40,15 +40,13 @@ ifeq ($(WINDOWS),1)
 endif
 
 # The core and its tests as Windows programs (MinGW-w64), run under Wine. The
-# last step waits for the wineservers of the test prefixes to end.
+# tests' fixtures start and end the wineservers of their prefixes.
 windows-build: deps
 	cmake --preset windows -DQUENDRA_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset windows
 
 windows-test: windows-build
-	ctest --preset windows; status=$$?; \
-	for prefix in build/windows/wine-prefix build/windows/wine-locale-prefix; do \
-	    WINEPREFIX=$(CURDIR)/$$prefix wineserver -w; done; exit $$status
+	ctest --preset windows
 
 asan-test:
 	$(MAKE) test PRESET=asan

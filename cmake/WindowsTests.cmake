@@ -16,6 +16,8 @@ set(QUENDRA_WINE_QUIET
 
 # A Wine prefix in the build tree, made by the target `target`; `env_var`
 # receives the environment (for `cmake -E env`) that runs Wine in it.
+# The test fixture of the same name keeps one wineserver running in the
+# prefix while the tests that require it run (wine-server.sh tells why).
 function(quendra_wine_prefix target directory env_var)
     set(env WINEPREFIX=${directory} ${QUENDRA_WINE_QUIET})
     add_custom_command(
@@ -25,10 +27,17 @@ function(quendra_wine_prefix target directory env_var)
         COMMENT "Creating the Wine prefix ${directory}"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${directory}/system.reg)
+    set(server ${CMAKE_COMMAND} -E env ${env} sh ${PROJECT_SOURCE_DIR}/cmake/wine-server.sh)
+    add_test(NAME ${target}.server_start COMMAND ${server} start)
+    add_test(NAME ${target}.server_stop COMMAND ${server} stop)
+    set_tests_properties(${target}.server_start PROPERTIES FIXTURES_SETUP ${target} TIMEOUT 120)
+    set_tests_properties(${target}.server_stop PROPERTIES FIXTURES_CLEANUP ${target} TIMEOUT 120)
     set(${env_var} ${env} PARENT_SCOPE)
 endfunction()
 
 quendra_wine_prefix(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix QUENDRA_WINE_ENV)
+# What every test run through the emulator below needs.
+set(QUENDRA_WINE_TEST_PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
 # Every program target made after this runs through Wine in that prefix: the
 # tests and their discovery by ctest alike.

@@ -190,6 +190,11 @@ class Session:
             os.environ.pop("DISPLAY", None)
         launcher = os.environ.get("QUENDRA_ATSPI_BUS_LAUNCHER", "/usr/libexec/at-spi-bus-launcher")
         self.bus_launcher = _start([launcher, "--launch-immediately"], environment)
+        # Asking for the address before this launcher owns the bus's name would
+        # have the session bus start a second launcher, with a second bus, for
+        # the one asking; Quendra could then end up on the other one.
+        wait_for(lambda: _bus_name_owner_pid("org.a11y.Bus") == self.bus_launcher.pid,
+                 "the accessibility bus launcher on the session bus")
         wait_for(_accessibility_bus_address, "the accessibility bus")
         environment.update(QUENDRA_ENVIRONMENT)
         environment.update(self.extra_environment)
@@ -227,6 +232,17 @@ class Session:
             self.exit_code = self.quendra.returncode
         _stop(self.bus_launcher)
         _stop(self.server)
+
+
+def _bus_name_owner_pid(name):
+    """The process that owns `name` on the session bus, None while nobody does.
+    The bus itself answers, so the question never starts a service."""
+    result = subprocess.run(
+        ["dbus-send", "--session", "--print-reply=literal", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+         f"string:{name}"],
+        capture_output=True, text=True, timeout=DEADLINE_SECONDS)
+    return int(result.stdout.split()[-1]) if result.returncode == 0 else None
 
 
 def _accessibility_bus_address():
