@@ -41,7 +41,10 @@ set(QUENDRA_WINE_TEST_PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
 # Every program target made after this runs through Wine in that prefix: the
 # tests and their discovery by ctest alike.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${QUENDRA_WINE_ENV} ${QUENDRA_WINE})
+# Each through wine-run.sh, which starts a program again that Wine could not
+# start (the script tells how that is told apart from a failure).
+set(QUENDRA_WINE_RUN sh ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh ${QUENDRA_WINE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${QUENDRA_WINE_ENV} ${QUENDRA_WINE_RUN})
 
 # GoogleTest from the sources of Debian's googletest package.
 set(QUENDRA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")

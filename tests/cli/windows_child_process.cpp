@@ -101,6 +101,24 @@ void Feed(HANDLE& handle, std::string_view input) {
     Close(handle);
 }
 
+// Wine, on a loaded machine, now and then fails to start a program that
+// starts at the next try; a program that cannot be started fails every try.
+// Returns the last error, ERROR_SUCCESS once started.
+DWORD Start(const std::wstring& program, std::wstring& command_line, std::wstring& environment,
+            STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
+    constexpr int kTries = 3;
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                           CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                           nullptr, &startup, &process))
+            return ERROR_SUCCESS;
+        error = GetLastError();
+        if (attempt < kTries) Sleep(200);
+    }
+    return error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error;
+}
+
 }  // namespace
 
 TChildResult RunChild(const TChildRun& run) {
@@ -115,10 +133,9 @@ TChildResult RunChild(const TChildRun& run) {
     startup.hStdOutput = out.write;
     startup.hStdError = err.write;
     PROCESS_INFORMATION process{};
-    const bool started =
-        CreateProcessW(Widen(run.argv[0]).c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), nullptr,
-                       &startup, &process);
+    const DWORD start_error =
+        Start(Widen(run.argv[0]), command_line, environment, startup, process);
+    const bool started = start_error == ERROR_SUCCESS;
     Close(in.read);
     Close(out.write);
     Close(err.write);
@@ -127,7 +144,7 @@ TChildResult RunChild(const TChildRun& run) {
         Close(in.write);
         Close(out.read);
         Close(err.read);
-        result.err = "cannot start " + run.argv[0];
+        result.err = "cannot start " + run.argv[0] + " (error " + std::to_string(start_error) + ")";
         return result;
     }
     std::thread feeder(Feed, std::ref(in.write), run.input);

@@ -121,8 +121,20 @@ class WindowsE2eTest : public QObject {
     }
 
     // What window_reader.exe answers, run under the same wineserver and
-    // display as Quendra; "(...)" with the reason when it fails.
+    // display as Quendra; "(...)" with the reason when it fails. The reader
+    // gives a reason for every failure of its own; a failure without one is
+    // Wine's, which now and then ends a program before it starts on a loaded
+    // machine, so that one is tried again.
     QString Read(const QStringList& arguments) {
+        QString answer;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            answer = ReadOnce(arguments);
+            if (answer != "()") break;
+        }
+        return answer;
+    }
+
+    QString ReadOnce(const QStringList& arguments) {
         QProcess reader;
         reader.setProcessEnvironment(WithWine(session_->Environment("C.UTF-8")));
         reader.setChildProcessModifier(EndWithParent);
